@@ -661,24 +661,33 @@ class WindowTest : public QObject {
   }
 
   void layoutAtTheStartSize() {
-    auto geometry = [this](const char* name) {
+    auto within = [this](const char* name, const char* frame) {
       QWidget* control = Find(name);
-      return QRect(control->mapTo(Find("tsGen"), QPoint(0, 0)), control->size());
+      return QRect(control->mapTo(Find(frame), QPoint(0, 0)), control->size());
     };
-    const QRect page = geometry("spMain").united(geometry("gbGenBot"));
+    // The page area: what the splitter and the bottom bar cover.
+    const QRect page = within("spMain", "tsGen").united(within("gbGenBot", "tsGen"));
     QCOMPARE(page.size(), QSize(976, 534));
-    QCOMPARE(geometry("gbGenBot").height(), 40);
-    QCOMPARE(geometry("gbGenBot").bottom(), page.bottom());
+    auto geometry = [&](const char* name) { return within(name, "tsGen").translated(-page.topLeft()); };
+    QCOMPARE(geometry("gbGenBot"), QRect(0, 494, 976, 40));
     const char* buttons[] = {"btNew", "btDel", "btSave", "btLoad"};
     const int lefts[] = {5, 110, 215, 320};
     for (int i = 0; i < 4; ++i) {
       QCOMPARE(Button(buttons[i])->geometry(), QRect(lefts[i], 10, 100, 25));
     }
-    QCOMPARE(geometry("gbPers").width(), 250);
-    QCOMPARE(geometry("gbPers").left(), page.left());
-    QCOMPARE(geometry("gbPersDescr").height(), 190);
-    QCOMPARE(Find<HotZoneSplitter>("spMain")->Bar()->width(), 8);
-    QCOMPARE(geometry("grGen").size(), QSize(718, 494));
+    QCOMPARE(geometry("gbPers"), QRect(0, 0, 250, 494));
+    QCOMPARE(Find<HotZoneSplitter>("spMain")->Bar()->geometry(), QRect(250, 0, 8, 494));
+    QCOMPARE(geometry("grGen"), QRect(258, 0, 718, 494));
+    // The description box along the bottom of the panel, the property grid
+    // above it, both within the panel's frame; the memo fills its box.
+    const QRect descr = within("gbPersDescr", "gbPers");
+    const QRect grid = within("vgGen", "gbPers");
+    const int frame = descr.left();
+    QCOMPARE(descr, QRect(frame, 494 - frame - 190, 250 - 2 * frame, 190));
+    QCOMPARE(grid, QRect(frame, grid.top(), descr.width(), descr.top() - grid.top()));
+    const QRect memo = within("mmDescr", "gbPersDescr");
+    const int memoFrame = memo.left();
+    QCOMPARE(memo, QRect(memoFrame, memo.top(), descr.width() - 2 * memoFrame, 190 - memoFrame - memo.top()));
     QCOMPARE(vgGen->columnWidth(0), 130);
     QCOMPARE(grGen->columnWidth(0), 100);
     QCOMPARE(grGen->columnWidth(2), 50);
