@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyleOptionSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -324,6 +325,56 @@ class WindowTest : public QObject {
     KeyIntoFocus(Qt::Key_Down);  // into the range first
     FinishWithEnter();
     QCOMPARE(Pers().Field(tolvaro::kS).AsString(), std::string("5"));
+  }
+
+  void spinButtonsAreWholeAndStepWithTheMouse_data() {
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("step");
+    QTest::newRow("attribute") << int(tolvaro::kS) << 1 << 1;
+    QTest::newRow("skill") << int(tolvaro::kM) << 100 << 10;
+  }
+  void spinButtonsAreWholeAndStepWithTheMouse() {
+    QFETCH(int, field);
+    QFETCH(int, start);
+    QFETCH(int, step);
+    Click("btNew");
+    auto* spin = qobject_cast<RangeSpinBox*>(OpenEditor(field));
+    QVERIFY(spin != nullptr);
+    QStyleOptionSpinBox option;
+    option.initFrom(spin);
+    option.frame = spin->hasFrame();
+    option.buttonSymbols = spin->buttonSymbols();
+    option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp |
+                         QStyle::SC_SpinBoxDown;
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    const auto part = [&](QStyle::SubControl control) {
+      return spin->style()->subControlRect(QStyle::CC_SpinBox, &option, control, spin);
+    };
+    const QRect up = part(QStyle::SC_SpinBoxUp);
+    const QRect down = part(QStyle::SC_SpinBoxDown);
+    const QRect entry = part(QStyle::SC_SpinBoxEditField);
+    const QByteArray parts = QStringLiteral("editor %1x%2, up %3,%4 %5x%6, down %7,%8 %9x%10")
+                                 .arg(spin->width()).arg(spin->height())
+                                 .arg(up.x()).arg(up.y()).arg(up.width()).arg(up.height())
+                                 .arg(down.x()).arg(down.y()).arg(down.width()).arg(down.height())
+                                 .toLatin1();
+    QVERIFY2(!up.isEmpty() && !down.isEmpty(), parts);
+    QVERIFY2(spin->rect().contains(up) && spin->rect().contains(down), parts);
+    QVERIFY2(!up.intersects(down) && !entry.intersects(up) && !entry.intersects(down), parts);
+    // Clicked as the user does: on whatever stands at the arrow's centre.
+    const auto click = [spin](QPoint at) {
+      QWidget* target = spin->childAt(at) != nullptr ? spin->childAt(at) : spin;
+      QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(spin, at));
+    };
+    click(up.center());
+    QCOMPARE(spin->text(), QString::number(start + step));
+    click(up.center());
+    QCOMPARE(spin->text(), QString::number(start + 2 * step));
+    click(down.center());
+    QCOMPARE(spin->text(), QString::number(start + step));
+    FinishWithEnter();
+    QCOMPARE(QString::fromStdString(Pers().Field(field).AsString()), QString::number(start + step));
   }
 
   void loginTypedThenPointerOnSaveIsInTheFile() {
