@@ -618,6 +618,91 @@ class WindowTest : public QObject {
     QCOMPARE(mmDescr->toPlainText().size(), 999);  // CR LF shows as one break
   }
 
+  // A text comes back from its editor byte for byte, apart from what the
+  // user changed: here a character typed at each end.
+  void textEditorsKeepWhatTheUserLeavesAlone_data() {
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QByteArray>("text");
+    const auto bytes = [](const char* utf8) { return QByteArray::fromStdString(Cp1251(utf8)); };
+    QByteArray everyByte;
+    for (int byte = 1; byte <= 0xFF; ++byte) everyByte += char(byte);
+    QTest::newRow("login, no-break space") << int(tolvaro::kLogin) << bytes("Ночной\u00a0Страж");
+    QTest::newRow("name, no-break space") << int(tolvaro::kName) << bytes("Ночной\u00a0Страж");
+    QTest::newRow("description, no-break space") << int(tolvaro::kD) << bytes("Ночной\u00a0Страж,\u00a0с\u00a0юга");
+    QTest::newRow("description, line ends of every kind")
+        << int(tolvaro::kD) << bytes("один\r\nдва\nтри\rчетыре\n\rпять\r\n");
+    QTest::newRow("description, line ends at both ends") << int(tolvaro::kD) << QByteArray("\n\r\n\tx\t\r");
+    QTest::newRow("description, every byte") << int(tolvaro::kD) << everyByte;
+    // A single-line field keeps 50 bytes: the code page in slices.
+    for (int first = 0; first < everyByte.size(); first += 48) {
+      const QByteArray slice = everyByte.mid(first, 48);
+      QTest::addRow("login, bytes %02x to %02x", uchar(slice.front()), uchar(slice.back()))
+          << int(tolvaro::kLogin) << slice;
+    }
+    QTest::newRow("name, letters") << int(tolvaro::kName) << everyByte.mid(0xC0 - 1, 48);
+  }
+  void textEditorsKeepWhatTheUserLeavesAlone() {
+    QFETCH(int, field);
+    QFETCH(QByteArray, text);
+    Click("btNew");
+    Pers().Edit();
+    Pers().Field(field).SetAsString(text.toStdString());
+    Pers().Post();
+    if (field == tolvaro::kD) {
+      QTest::mouseClick(mmDescr->viewport(), Qt::LeftButton);
+      KeyIntoFocus(Qt::Key_Home, Qt::ControlModifier);
+      TypeIntoFocus(QStringLiteral("<"));
+      KeyIntoFocus(Qt::Key_End, Qt::ControlModifier);
+      TypeIntoFocus(QStringLiteral(">"));
+      KeyIntoFocus(Qt::Key_Tab);  // leaves the memo
+      QVERIFY(!mmDescr->hasFocus());
+    } else {
+      QVERIFY(OpenEditor(field) != nullptr);
+      KeyIntoFocus(Qt::Key_Home);
+      TypeIntoFocus(QStringLiteral("<"));
+      KeyIntoFocus(Qt::Key_End);
+      TypeIntoFocus(QStringLiteral(">"));
+      FinishWithEnter();
+    }
+    QCOMPARE(QByteArray::fromStdString(Pers().Field(field).AsString()), "<" + text + ">");
+  }
+
+  // The description's own line ends stay where the user works between them;
+  // a line end the user makes is CR LF.
+  void descriptionLineEndsFollowTheEdits_data() {
+    QTest::addColumn<int>("at");  // in characters, each line end one
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QByteArray>("stored");
+    // The description "a" LF "b" CR "c" CR LF "d".
+    QTest::newRow("typed between two line ends") << 2 << 0 << int(Qt::Key_X) << 0 << QByteArray("a\nxb\rc\r\nd");
+    QTest::newRow("new line before a lone CR") << 3 << 0 << int(Qt::Key_Return) << 0 << QByteArray("a\nb\r\n\rc\r\nd");
+    QTest::newRow("lone CR taken away") << 4 << 0 << int(Qt::Key_Backspace) << 0 << QByteArray("a\nbc\r\nd");
+    QTest::newRow("lone LF taken away") << 1 << 0 << int(Qt::Key_Delete) << 0 << QByteArray("ab\rc\r\nd");
+    QTest::newRow("lone LF typed over") << 1 << 1 << int(Qt::Key_Return) << 0 << QByteArray("a\r\nb\rc\r\nd");
+    QTest::newRow("line break with shift")
+        << 6 << 0 << int(Qt::Key_Return) << int(Qt::ShiftModifier) << QByteArray("a\nb\rc\r\n\r\nd");
+  }
+  void descriptionLineEndsFollowTheEdits() {
+    QFETCH(int, at);
+    QFETCH(int, selected);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QByteArray, stored);
+    Click("btNew");
+    Pers().Edit();
+    Pers().Field(tolvaro::kD).SetAsString("a\nb\rc\r\nd");
+    Pers().Post();
+    QTest::mouseClick(mmDescr->viewport(), Qt::LeftButton);
+    KeyIntoFocus(Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < at; ++i) KeyIntoFocus(Qt::Key_Right);
+    for (int i = 0; i < selected; ++i) KeyIntoFocus(Qt::Key_Right, Qt::ShiftModifier);
+    KeyIntoFocus(key, Qt::KeyboardModifiers(modifiers));
+    KeyIntoFocus(Qt::Key_Tab);
+    QCOMPARE(QByteArray::fromStdString(Pers().Field(tolvaro::kD).AsString()), stored);
+  }
+
   void sortingTheGridLeavesTheTableAndChoosesTheRecord() {
     WriteFile(FilePath("three.sav"), RosterFile({Record(1, "a", 1, 200, 1, 1, 1), Record(2, "b", 1, 300, 1, 1, 1),
                                                 Record(3, "c", 1, 100, 1, 1, 1)}));
