@@ -15,6 +15,8 @@
 #include <memory>
 
 #include "roster/pers_table.h"
+#include "sheet/memo_text.h"
+#include "sheet/pers_sheet.h"
 #include "tests/support/cp1251.h"
 #include "tests/ui/bat_test_support.h"
 #include "tests/ui/ui_test_support.h"
@@ -826,6 +828,31 @@ class BatPageTest : public QObject {
     c_->mmBatRes->copy();
     QCOMPARE(Bytes(ToCp1251(QApplication::clipboard()->text())),
              Bytes(Cp1251("Ночной\u00a0Страж не получил ранений\r\n====================\r\n")));
+  }
+  // The sheet comes out of the memo byte for byte, apart from what the user
+  // typed into it (here a character at each end), by Text() and by a copy.
+  void memoGivesTheTextBackByteForByte() {
+    std::string everyByte;
+    for (int byte = 1; byte <= 0xFF; ++byte) {
+      if (byte != '\r' && byte != '\n') everyByte += char(byte);
+    }
+    Press(c_->btNew);
+    WriteField(*window_, "Login", Cp1251("Ночной\u00a0Страж"));
+    WriteField(*window_, "Name", everyByte.substr(0xC0 - 3, 50));
+    WriteField(*window_, "D", everyByte + "\r\n" + Cp1251("и\u00a0ещё"));
+    ShowPage(*c_, c_->tsBat);
+    Press(c_->btPersPrint);
+    const std::string sheet = tolvaro::MemoText(tolvaro::PersSheetLines(window_->Bat1()));
+    QCOMPARE(Bytes(MemoBytes(c_->mmBatRes)), Bytes(sheet));
+    c_->mmBatRes->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(c_->mmBatRes, Qt::Key_Home, Qt::ControlModifier);
+    TypeText(c_->mmBatRes, QStringLiteral("<"));
+    QTest::keyClick(c_->mmBatRes, Qt::Key_End, Qt::ControlModifier);
+    TypeText(c_->mmBatRes, QStringLiteral(">"));
+    QCOMPARE(Bytes(MemoBytes(c_->mmBatRes)), Bytes("<" + sheet + ">"));
+    c_->mmBatRes->selectAll();
+    c_->mmBatRes->copy();
+    QCOMPARE(Bytes(ToCp1251(QApplication::clipboard()->text())), Bytes("<" + sheet + ">"));
   }
 };
 
