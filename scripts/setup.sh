@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   fonts-dejavu-core fonts-liberation2 fontconfig
   xvfb xauth
+  librsvg2-bin dpkg-dev file lintian desktop-file-utils appstream xdotool x11-utils
 )
 
 missing=()
