@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "roster/cp1251_literal.h"
 #include "roster/pers_record.h"
 
 namespace tolvaro {
@@ -14,14 +15,14 @@ struct SheetRow {
 
 // Fixed labels, not the window's captions (which spell some differently).
 constexpr std::array<SheetRow, 8> kRows = {{
-    {"\xD1\xE8\xEB\xE0", kS},                                      // Сила
-    {"\xCB\xEE\xE2\xEA\xEE\xF1\xF2\xFC", kL},                      // Ловкость
-    {"\xCA\xF0\xE0\xF1\xEE\xF2\xE0", kK},                          // Красота
-    {"\xD4\xE5\xF5\xF2\xEE\xE2\xE0\xED\xE8\xE5", kM},              // Фехтование
-    {"\xD0\xF3\xEA\xEE\xEF\xE0\xF8\xED\xFB\xE9 \xE1\xEE\xE9", kR},  // Рукопашный бой
-    {"\xC1\xE5\xE3", kB},                                          // Бег
-    {"\xC1\xDD", kE},                                              // БЭ
-    {"\xD0\xDD", kRE},                                             // РЭ
+    {"Сила"_cp1251, kS},
+    {"Ловкость"_cp1251, kL},
+    {"Красота"_cp1251, kK},
+    {"Фехтование"_cp1251, kM},
+    {"Рукопашный бой"_cp1251, kR},
+    {"Бег"_cp1251, kB},
+    {"БЭ"_cp1251, kE},
+    {"РЭ"_cp1251, kRE},
 }};
 
 constexpr const char* kCellOpen = "[td id=oknt_bt align=center]";
