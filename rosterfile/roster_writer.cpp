@@ -7,7 +7,7 @@
 #include "roster/pers_record.h"
 #include "rosterfile/file_access.h"
 #include "roster/held_notifications.h"
-#include "rosterfile/line_breaks.h"
+#include "roster/line_breaks.h"
 #include "rosterfile/roster_file.h"
 #include "rosterfile/roster_tags.h"
 
