@@ -1,24 +1,25 @@
 #include "duel/duel_report.h"
 
+#include "roster/cp1251_literal.h"
+
 namespace tolvaro {
 namespace {
 
 constexpr const char* kSeparator = "====================";
-constexpr const char* kDisarmed = " \xEE\xE1\xE5\xE7\xEE\xF0\xF3\xE6\xE5\xED";  //  обезоружен
-constexpr const char* kWounded = " \xEF\xEE\xEB\xF3\xF7\xE8\xEB \xF0\xE0\xED\xE5\xED\xE8\xE5";  //  получил ранение
-constexpr const char* kUnharmed =
-    " \xED\xE5 \xEF\xEE\xEB\xF3\xF7\xE8\xEB \xF0\xE0\xED\xE5\xED\xE8\xE9";  //  не получил ранений
-constexpr const char* kPlaceOfHit = "\xCC\xE5\xF1\xF2\xEE \xEF\xEE\xEF\xE0\xE4\xE0\xED\xE8\xFF: ";  // Место попадания:
-constexpr const char* kGravity = "\xD2\xFF\xE6\xE5\xF1\xF2\xFC \xF0\xE0\xED\xE5\xED\xE8\xFF: ";  // Тяжесть ранения:
+constexpr const char* kDisarmed = " обезоружен"_cp1251;
+constexpr const char* kWounded = " получил ранение"_cp1251;
+constexpr const char* kUnharmed = " не получил ранений"_cp1251;
+constexpr const char* kPlaceOfHit = "Место попадания: "_cp1251;
+constexpr const char* kGravity = "Тяжесть ранения: "_cp1251;
 
 const char* LocationText(HitLocation location) {
   switch (location) {
-    case HitLocation::Body: return "\xEA\xEE\xF0\xEF\xF3\xF1";                     // корпус
-    case HitLocation::RightArm: return "\xEF\xF0\xE0\xE2\xE0\xFF \xF0\xF3\xEA\xE0";  // правая рука
-    case HitLocation::LeftArm: return "\xEB\xE5\xE2\xE0\xFF \xF0\xF3\xEA\xE0";       // левая рука
-    case HitLocation::RightLeg: return "\xEF\xF0\xE0\xE2\xE0\xFF \xED\xEE\xE3\xE0";  // правая нога
-    case HitLocation::LeftLeg: return "\xEB\xE5\xE2\xE0\xFF \xED\xEE\xE3\xE0";       // левая нога
-    case HitLocation::Head: return "\xE3\xEE\xEB\xEE\xE2\xE0";                     // голова
+    case HitLocation::Body: return "корпус"_cp1251;
+    case HitLocation::RightArm: return "правая рука"_cp1251;
+    case HitLocation::LeftArm: return "левая рука"_cp1251;
+    case HitLocation::RightLeg: return "правая нога"_cp1251;
+    case HitLocation::LeftLeg: return "левая нога"_cp1251;
+    case HitLocation::Head: return "голова"_cp1251;
   }
   return "";
 }
@@ -26,9 +27,9 @@ const char* LocationText(HitLocation location) {
 // Disarmed has no grade text: it never reaches the gravity line.
 const char* GradeText(WoundGrade grade) {
   switch (grade) {
-    case WoundGrade::Light: return "\xEB\xB8\xE3\xEA\xEE\xE5";              // лёгкое
-    case WoundGrade::Heavy: return "\xF2\xFF\xE6\xE5\xEB\xEE\xE5";          // тяжелое
-    case WoundGrade::Fatal: return "\xF4\xE0\xF2\xE0\xEB\xFC\xED\xEE\xE5";  // фатальное
+    case WoundGrade::Light: return "лёгкое"_cp1251;
+    case WoundGrade::Heavy: return "тяжелое"_cp1251;
+    case WoundGrade::Fatal: return "фатальное"_cp1251;
     case WoundGrade::Disarmed: break;
   }
   return "";

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "duel/duel_chances.h"
+#include "roster/pers_record.h"
 
 namespace tolvaro {
 
@@ -19,7 +20,9 @@ namespace {
 constexpr std::int32_t kDrawRange = 100;
 
 double SideValue(const DuelSide& side) {
-  return side.List.FieldByName(side.NoWeapon ? "RE" : "E").AsFloat();
+  // By name: a list that was never filled has no fields, and the lookup's
+  // failure is the duel's.
+  return side.List.FieldByName(PersFieldName(side.NoWeapon ? kRE : kE)).AsFloat();
 }
 
 // The value with its total bonus applied, then divided among its opponents:

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "roster/error.h"
+#include "roster/table_field.h"
 
 namespace tolvaro {
 namespace {
@@ -52,11 +53,6 @@ double SquareTerm(std::int32_t attribute) {
 
 }  // namespace
 
-double RoundHalfEven(double value) {
-  // nearbyint honours the current rounding mode, which is to-nearest-even.
-  return std::nearbyint(value);
-}
-
 std::int32_t CalcE(const PersStats& s) {
   return DivideBy3200HalfEven((Int128{s.R} + Int128{4} * s.M) * AttributeProduct(s));
 }
@@ -72,6 +68,7 @@ std::int32_t CalcC(const PersStats& s) {
   sum += SkillPower(s.M);
   sum += 0.5 * SkillPower(s.R);
   sum += 0.5 * SkillPower(s.B);
+  // Rounded as the integer field that stores C rounds a real number.
   const double rounded = RoundHalfEven(sum);
   if (rounded <= std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
   if (rounded >= std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();

@@ -26,7 +26,4 @@ std::int32_t CalcRE(const PersStats& stats);
 // even. Throws Error("Invalid floating point operation") for a skill below 100.
 std::int32_t CalcC(const PersStats& stats);
 
-// Nearest whole number, an exact half to the even neighbour.
-double RoundHalfEven(double value);
-
 }  // namespace tolvaro

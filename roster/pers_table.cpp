@@ -8,18 +8,18 @@
 #include "roster/error.h"
 #include "roster/held_notifications.h"
 #include "roster/field_name.h"
+#include "roster/pers_record.h"
 
 namespace tolvaro {
 namespace {
 
 constexpr std::int32_t kMaxId = std::numeric_limits<std::int32_t>::max();
-constexpr const char* kRecIdName = "RecId";
 
 }  // namespace
 
 PersTable::PersTable(std::string name) : name_(std::move(name)) {
   FieldDef recId;
-  recId.name = kRecIdName;
+  recId.name = PersFieldName(kRecId);
   recId.kind = FieldKind::Integer;
   recId.hidden = true;
   recId.marksModified = false;
@@ -373,7 +373,7 @@ void PersTable::CopyFrom(PersTable& source) {
   if (source.FieldCount() == 0) return;
   fields_.resize(1);
   for (const FieldDef& def : source.fields_) {
-    if (SameFieldName(def.name, kRecIdName)) continue;
+    if (SameFieldName(def.name, PersFieldName(kRecId))) continue;
     FieldDef copy;
     copy.name = def.name;
     copy.kind = def.kind;

@@ -6,7 +6,6 @@
 
 #include "roster/error.h"
 #include "roster/integer_text.h"
-#include "roster/pers_formulas.h"
 #include "roster/pers_table.h"
 
 namespace tolvaro {
@@ -15,6 +14,11 @@ namespace {
 const FieldValue kNullValue{};
 
 }  // namespace
+
+double RoundHalfEven(double value) {
+  // nearbyint honours the current rounding mode, which is to-nearest-even.
+  return std::nearbyint(value);
+}
 
 const FieldDef& TableField::Def() const { return table_->Def(index_); }
 

@@ -10,6 +10,10 @@ namespace tolvaro {
 
 class PersTable;
 
+// Nearest whole number, an exact half to the even neighbour: how an integer
+// field stores a real number written into it.
+double RoundHalfEven(double value);
+
 // A field of a table, read and written on the table's current record.
 // Reading without a current record gives null. Writing needs a pending change.
 class TableField {

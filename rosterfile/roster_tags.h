@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "roster/line_breaks.h"
+
 namespace tolvaro::rosterfile {
 
 // The tag texts of a roster file, shared by its writer and its reader. A
@@ -16,6 +18,6 @@ inline constexpr std::string_view kValueOpen = "<V>";
 inline constexpr std::string_view kValueClose = "</V>";
 
 // Every line break of a file, the one after its last line included.
-inline constexpr std::string_view kLineBreak = "\r\n";
+inline constexpr std::string_view kLineBreak = kCrLf;
 
 }  // namespace tolvaro::rosterfile

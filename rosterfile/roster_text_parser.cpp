@@ -8,7 +8,7 @@
 #include "roster/error.h"
 #include "roster/field_name.h"
 #include "roster/integer_text.h"
-#include "rosterfile/line_breaks.h"
+#include "roster/line_breaks.h"
 #include "rosterfile/roster_tags.h"
 
 namespace tolvaro::rosterfile {

@@ -2,11 +2,12 @@
 #include <optional>
 #include <vector>
 
+#include "roster/cp1251_literal.h"
 #include "roster/error.h"
 #include "roster/pers_record.h"
 #include "rosterfile/file_access.h"
 #include "roster/held_notifications.h"
-#include "rosterfile/line_breaks.h"
+#include "roster/line_breaks.h"
 #include "rosterfile/roster_file.h"
 #include "rosterfile/roster_tags.h"
 
@@ -40,26 +41,23 @@ std::string UnsaveableValueMessage(std::string_view character, std::size_t row, 
                                    std::string_view part) {
   std::string message;
   if (!character.empty()) {
-    message = "\xCF\xE5\xF0\xF1\xEE\xED\xE0\xE6 \"";  // Персонаж "
+    message = "Персонаж \""_cp1251;
     message += character;
     message += '"';
   } else {
-    message = "\xCF\xE5\xF0\xF1\xEE\xED\xE0\xE6 \xE2 \xF1\xF2\xF0\xEE\xEA\xE5 ";  // Персонаж в строке
+    message = "Персонаж в строке "_cp1251;
     message += std::to_string(row);
   }
-  message += ": \xEF\xEE\xEB\xE5 ";  // : поле
+  message += ": поле "_cp1251;
   message += field;
   if (part == kZeroByte) {
-    message += " \xF1\xEE\xE4\xE5\xF0\xE6\xE8\xF2 \xF1\xE8\xEC\xE2\xEE\xEB \xF1 \xEA\xEE\xE4\xEE\xEC 0";  // содержит символ с кодом 0
+    message += " содержит символ с кодом 0"_cp1251;
   } else {
-    message += " \xF1\xEE\xE4\xE5\xF0\xE6\xE8\xF2 \"";  // содержит "
+    message += " содержит \""_cp1251;
     message += part;
     message += '"';
   }
-  // , такой текст нельзя сохранить в файл. Файл не записан.
-  message +=
-      ", \xF2\xE0\xEA\xEE\xE9 \xF2\xE5\xEA\xF1\xF2 \xED\xE5\xEB\xFC\xE7\xFF \xF1\xEE\xF5\xF0\xE0\xED\xE8\xF2\xFC "
-      "\xE2 \xF4\xE0\xE9\xEB. \xD4\xE0\xE9\xEB \xED\xE5 \xE7\xE0\xEF\xE8\xF1\xE0\xED.";
+  message += ", такой текст нельзя сохранить в файл. Файл не записан."_cp1251;
   return message;
 }
 

@@ -2,24 +2,27 @@
 
 #include <array>
 
+#include "roster/cp1251_literal.h"
+#include "roster/pers_record.h"
+
 namespace tolvaro {
 namespace {
 
 struct SheetRow {
   const char* label;
-  const char* field;
+  PersField field;
 };
 
 // Fixed labels, not the window's captions (which spell some differently).
 constexpr std::array<SheetRow, 8> kRows = {{
-    {"\xD1\xE8\xEB\xE0", "S"},                                      // Сила
-    {"\xCB\xEE\xE2\xEA\xEE\xF1\xF2\xFC", "L"},                      // Ловкость
-    {"\xCA\xF0\xE0\xF1\xEE\xF2\xE0", "K"},                          // Красота
-    {"\xD4\xE5\xF5\xF2\xEE\xE2\xE0\xED\xE8\xE5", "M"},              // Фехтование
-    {"\xD0\xF3\xEA\xEE\xEF\xE0\xF8\xED\xFB\xE9 \xE1\xEE\xE9", "R"},  // Рукопашный бой
-    {"\xC1\xE5\xE3", "B"},                                          // Бег
-    {"\xC1\xDD", "E"},                                              // БЭ
-    {"\xD0\xDD", "RE"},                                             // РЭ
+    {"Сила"_cp1251, kS},
+    {"Ловкость"_cp1251, kL},
+    {"Красота"_cp1251, kK},
+    {"Фехтование"_cp1251, kM},
+    {"Рукопашный бой"_cp1251, kR},
+    {"Бег"_cp1251, kB},
+    {"БЭ"_cp1251, kE},
+    {"РЭ"_cp1251, kRE},
 }};
 
 constexpr const char* kCellOpen = "[td id=oknt_bt align=center]";
@@ -27,12 +30,14 @@ constexpr const char* kCellOpen = "[td id=oknt_bt align=center]";
 }  // namespace
 
 std::vector<std::string> PersSheetLines(PersTable& table) {
-  const TableField login = table.FieldByName("Login");
-  const TableField name = table.FieldByName("Name");
+  // By name: a list that was never filled has no fields, and the lookup's
+  // failure is the sheet's.
+  const TableField login = table.FieldByName(PersFieldName(kLogin));
+  const TableField name = table.FieldByName(PersFieldName(kName));
   std::vector<TableField> rowFields;
   rowFields.reserve(kRows.size());
-  for (const SheetRow& row : kRows) rowFields.push_back(table.FieldByName(row.field));
-  const TableField description = table.FieldByName("D");
+  for (const SheetRow& row : kRows) rowFields.push_back(table.FieldByName(PersFieldName(row.field)));
+  const TableField description = table.FieldByName(PersFieldName(kD));
 
   std::vector<std::string> lines;
   lines.reserve(12);

@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "roster/cp1251_literal.h"
 #include "roster/pers_formulas.h"
 #include "roster/pers_record.h"
 #include "roster/pers_roster.h"
@@ -59,8 +60,8 @@ std::unique_ptr<PersTable> MakeRoster(int count) {
   table->Open();
   std::mt19937 random(count);
   auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
-  const std::string words[] = {"\xD1\xE8\xEB\xE0", "\xEB\xEE\xE2\xEA\xEE\xF1\xF2\xFC", "forest", "sword",
-                               "\xE3\xEE\xF0\xEE\xE4", "ranger", "\xF1\xF2\xF0\xE0\xE6", "old", "<b>", "north"};
+  const std::string words[] = {"Сила"_cp1251, "ловкость"_cp1251, "forest", "sword", "город"_cp1251,
+                               "ranger", "страж"_cp1251, "old", "<b>", "north"};
   for (int i = 0; i < count; ++i) {
     PersStats stats{1 + below(5), 1 + below(5), 1 + below(5), 100 + 10 * below(91), 100 + 10 * below(91),
                     100 + 10 * below(91)};
@@ -71,7 +72,7 @@ std::unique_ptr<PersTable> MakeRoster(int count) {
     auto text = [](std::string value) { return FieldValue{false, 0, std::move(value)}; };
     auto number = [](std::int32_t value) { return FieldValue{false, value, {}}; };
     record[kLogin] = text("player" + std::to_string(i));
-    record[kName] = text("\xCF\xE5\xF0\xF1\xEE\xED\xE0\xE6 " + std::to_string(i));
+    record[kName] = text("Персонаж "_cp1251 + std::to_string(i));
     record[kS] = number(stats.S);
     record[kL] = number(stats.L);
     record[kK] = number(stats.K);

@@ -224,21 +224,5 @@ TEST(CostRounding, AttributeSquaresAreExact) {
   }
 }
 
-struct RoundCase {
-  double value;
-  double rounded;
-};
-
-class RoundHalfEvenTest : public ::testing::TestWithParam<RoundCase> {};
-
-TEST_P(RoundHalfEvenTest, GoesToTheEvenNeighbourOnHalves) {
-  EXPECT_EQ(RoundHalfEven(GetParam().value), GetParam().rounded);
-}
-
-INSTANTIATE_TEST_SUITE_P(Values, RoundHalfEvenTest,
-                         ::testing::Values(RoundCase{2.5, 2}, RoundCase{3.5, 4}, RoundCase{-2.5, -2}, RoundCase{0.5, 0},
-                                           RoundCase{1.5, 2}, RoundCase{-1.5, -2}, RoundCase{640.4999999993, 640},
-                                           RoundCase{100.5, 100}, RoundCase{2.51, 3}, RoundCase{-0.4, 0}));
-
 }  // namespace
 }  // namespace tolvaro

@@ -1,12 +1,12 @@
-#include "rosterfile/line_breaks.h"
+#include "roster/line_breaks.h"
 
-namespace tolvaro::rosterfile {
+namespace tolvaro {
 
 bool HasLineBreak(std::string_view text) {
   return text.find('\n') != std::string_view::npos || text.find('\r') != std::string_view::npos;
 }
 
-void AppendWithCrLf(std::string& out, std::string_view text) {
+void AppendWithLineBreaksAs(std::string& out, std::string_view text, std::string_view lineBreak) {
   if (!HasLineBreak(text)) {
     out.append(text);
     return;
@@ -16,11 +16,13 @@ void AppendWithCrLf(std::string& out, std::string_view text) {
     const char c = text[i];
     if (c != '\r' && c != '\n') continue;
     out.append(text.substr(start, i - start));
-    out += "\r\n";
+    out.append(lineBreak);
     if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
     start = i + 1;
   }
   out.append(text.substr(start));
 }
 
-}  // namespace tolvaro::rosterfile
+void AppendWithCrLf(std::string& out, std::string_view text) { AppendWithLineBreaksAs(out, text, kCrLf); }
+
+}  // namespace tolvaro
