@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QLibraryInfo>
-#include <QLocale>
 #include <QMessageBox>
 #include <QTranslator>
 #include <exception>
@@ -41,10 +40,11 @@ TolvaroApplication::TolvaroApplication(int& argc, char** argv) : QApplication(ar
   // The tool's windows and dialogs all speak in the window font; set before
   // any widget exists, no other face is ever loaded.
   setFont(WindowFont(primaryScreen()));
-  // The platform's own dialog texts (file dialog titles and buttons) in the
+  // Qt's own texts (the file dialogs' titles, labels and buttons, their
+  // warnings) in Russian like every other text of the tool, whatever the
   // desktop's language.
   auto* translator = new QTranslator(this);
-  if (translator->load(QLocale::system(), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+  if (translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     installTranslator(translator);
   }
 }
