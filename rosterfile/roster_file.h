@@ -16,7 +16,8 @@ namespace tolvaro {
 // its last record (a pending change is committed or dropped by that walk).
 // A closed table or one without committed records writes nothing. The file
 // is replaced whole or not at all. Throws Error:
-//   "Cannot create file "%s". %s"  the file cannot be created or replaced;
+//   "Cannot create file "%s". %s"  the file cannot be created or replaced (a
+//                                  FileError, rosterfile/file_error.h);
 //   "Stream write error"           writing it failed;
 //   a Russian message naming the character and the field when a text value
 //   holds "</V>", "</R>" or a zero byte, which the file could not give back
@@ -35,7 +36,7 @@ std::string SaveRosterText(PersTable& table);
 // anyway), so E, RE and C keep the file's values. A name that is no file
 // (missing, a folder) changes nothing. Throws Error, leaving the table
 // exactly as it was:
-//   "Cannot open file "%s". %s"                          the file cannot be read;
+//   "Cannot open file "%s". %s"                          the file cannot be read (a FileError);
 //   "'%s' is not a valid integer value for field '%s'"   a value of an integer field.
 void LoadRoster(PersTable& table, const std::string& fileName);
 

@@ -1,5 +1,6 @@
 #include "ui/tolvaro_application.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <utility>
 
+#include "rosterfile/file_error.h"
 #include "ui/text_codec.h"
 #include "ui/window_font.h"
 
@@ -19,17 +21,47 @@ QString ApplicationTitle(const QString& executablePath) {
   return name;
 }
 
-QString FailureText(std::string_view message) {
-  QString text = FromCp1251(message);
-  if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.')) {
-    text += u'.';
-  }
+namespace {
+
+// The full-stop rule on a decoded message. Every byte of Windows-1251 above
+// "." decodes to a character above it, so the rule reads the same on the
+// bytes and on the text.
+QString WithFullStop(QString text) {
+  if (!text.isEmpty() && text.back().unicode() > u'.') text += u'.';
   return text;
 }
 
-QMessageBox* NewFailureBox(std::string_view message, QWidget* parent) {
-  auto* box = new QMessageBox(QMessageBox::Critical, ApplicationTitle(QCoreApplication::applicationFilePath()),
-                              FailureText(message), QMessageBox::Ok, parent);
+// A file failure's message, each part decoded from its own encoding: the
+// format from Windows-1251; the path as Qt decodes file names, the inverse of
+// how the window encoded the name it gave the core, so the box shows it as
+// the file dialog did; the reason from the locale's encoding, in which the C
+// library wrote it.
+QString FileFailureMessage(const tolvaro::FileError& failure) {
+  const QStringList pieces = FromCp1251(failure.Format()).split(QStringLiteral("%s"));
+  const QStringList values = {QFile::decodeName(QByteArray::fromStdString(failure.Path())),
+                              QString::fromLocal8Bit(failure.Reason())};
+  QString message = pieces.first();
+  for (qsizetype i = 1; i < pieces.size(); ++i) {
+    message += i <= values.size() ? values[i - 1] : QStringLiteral("%s");
+    message += pieces[i];
+  }
+  return message;
+}
+
+}  // namespace
+
+QString FailureText(std::string_view message) { return WithFullStop(FromCp1251(message)); }
+
+QString FailureText(const std::exception& failure) {
+  if (const auto* fileFailure = dynamic_cast<const tolvaro::FileError*>(&failure)) {
+    return WithFullStop(FileFailureMessage(*fileFailure));
+  }
+  return FailureText(failure.what());
+}
+
+QMessageBox* NewFailureBox(const QString& text, QWidget* parent) {
+  auto* box = new QMessageBox(QMessageBox::Critical, ApplicationTitle(QCoreApplication::applicationFilePath()), text,
+                              QMessageBox::Ok, parent);
   box->setObjectName("failureBox");
   return box;
 }
@@ -55,20 +87,20 @@ bool TolvaroApplication::notify(QObject* receiver, QEvent* event) {
   try {
     result = QApplication::notify(receiver, event);
   } catch (const std::exception& failure) {
-    failures_.emplace_back(failure.what());
+    failures_.push_back(FailureText(failure));
   }
   --deliveryDepth_;
   // A failure inside a nested delivery (a focus change inside a click, say)
   // waits until the outermost one is done, so the box never opens in the
   // middle of the toolkit's own bookkeeping.
   if (deliveryDepth_ == 0 && !failures_.empty()) {
-    std::vector<std::string> shown = std::exchange(failures_, {});
-    for (const std::string& message : shown) ShowFailure(message);
+    std::vector<QString> shown = std::exchange(failures_, {});
+    for (const QString& text : shown) ShowFailure(text);
   }
   return result;
 }
 
-void TolvaroApplication::ShowFailure(std::string_view message) {
-  const std::unique_ptr<QMessageBox> box(NewFailureBox(message, QApplication::activeWindow()));
+void TolvaroApplication::ShowFailure(const QString& text) {
+  const std::unique_ptr<QMessageBox> box(NewFailureBox(text, QApplication::activeWindow()));
   box->exec();
 }

@@ -1,8 +1,11 @@
 // What the user reads whatever the desktop's language: ctest runs this once
 // under LANG=C and once under LANG=ru_RU.UTF-8. Qt's own texts of the file
-// dialogs are Russian in both.
+// dialogs are Russian in both; a file failure shows a Cyrillic path as it is
+// and the system's reason in the locale's language.
 
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +13,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <cerrno>
 #include <cstring>
@@ -54,6 +58,7 @@ class LocaleTest : public QObject {
   Q_OBJECT
 
  private:
+  bool russian = false;  // the run's locale
   std::unique_ptr<TfMain> window;
   std::unique_ptr<QTemporaryDir> folder;
 
@@ -68,8 +73,9 @@ class LocaleTest : public QObject {
     // prove nothing.
     const QByteArray lang = qgetenv("LANG");
     QVERIFY2(lang == "C" || lang == "ru_RU.UTF-8", lang.constData());
+    russian = lang != "C";
     const QString reason = QString::fromLocal8Bit(std::strerror(EACCES));
-    if (lang == "C") {
+    if (!russian) {
       QCOMPARE(reason, QStringLiteral("Permission denied"));
     } else {
       QVERIFY2(reason == QStringLiteral("Отказано в доступе"),
@@ -132,6 +138,55 @@ class LocaleTest : public QObject {
     QCOMPARE(warning.title, QStringLiteral("Открыть"));
     QVERIFY2(warning.text.contains(QStringLiteral("Файл не найден.")), qPrintable(warning.text));
     QVERIFY2(warning.text.contains(missing), qPrintable(warning.text));
+  }
+
+  // The box shows the path exactly as the user typed it in the dialog and
+  // the system's reason readable, in the locale's language.
+  void fileFailureShowsThePathAsTypedAndAReadableReason_data() {
+    QTest::addColumn<bool>("saving");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("reasonC");
+    QTest::addColumn<QString>("reasonRu");
+    QTest::newRow("save over a read-only file")
+        << true << "Только чтение.sav" << "Cannot create file \"%1\". %2." << "Permission denied"
+        << "Отказано в доступе";
+    // A name with a placeholder of the message in it stays as it is.
+    QTest::newRow("load of a link to itself")
+        << false << "петля 100%s.sav" << "Cannot open file \"%1\". %2." << "Too many levels of symbolic links"
+        << "Слишком много уровней символьных ссылок";
+  }
+  void fileFailureShowsThePathAsTypedAndAReadableReason() {
+    QFETCH(bool, saving);
+    QFETCH(QString, name);
+    QFETCH(QString, format);
+    QFETCH(QString, reasonC);
+    QFETCH(QString, reasonRu);
+    const QString rosterFolder = folder->filePath(QStringLiteral("Документы/Ролевая"));
+    QVERIFY(QDir().mkpath(rosterFolder));
+    const QString path = rosterFolder + u'/' + name;
+    ShownBox box;
+    if (saving) {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.close();
+      QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+      Click("btNew");
+      tolvaro::testing::WhenShown<QFileDialog>(QStringLiteral("sdMain"), [&](QFileDialog* dialog) {
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(path);
+        tolvaro::testing::CloseNextMessageBox(&box);
+        static_cast<QDialog*>(dialog)->accept();
+      });
+      Click("btSave");
+    } else {
+      // The open dialog takes no such name: the load is given it directly,
+      // from an event as the dialog's handler would.
+      QVERIFY(QFile::link(name, path));
+      tolvaro::testing::CloseNextMessageBox(&box);
+      QTimer::singleShot(0, window.get(), [this, path] { window->LoadRosterFrom(path); });
+    }
+    QTRY_VERIFY(box.shown);
+    QCOMPARE(box.text, format.arg(path, russian ? reasonRu : reasonC));
   }
 };
 
