@@ -163,8 +163,15 @@ std::string SaveRosterText(PersTable& table) {
   return text;
 }
 
+// Нет персонажей для сохранения. Файл не записан.
+constexpr const char* kNothingToSave =
+    "\xCD\xE5\xF2 \xEF\xE5\xF0\xF1\xEE\xED\xE0\xE6\xE5\xE9 \xE4\xEB\xFF "
+    "\xF1\xEE\xF5\xF0\xE0\xED\xE5\xED\xE8\xFF. \xD4\xE0\xE9\xEB \xED\xE5 \xE7\xE0\xEF\xE8\xF1\xE0\xED.";
+
 void SaveRoster(PersTable& table, const std::string& fileName) {
-  if (!table.IsOpen() || table.RecordCount() == 0) return;
+  // Checked before the walk: a pending record, edited or not, is no
+  // character yet and is neither committed nor dropped here.
+  if (!table.IsOpen() || table.RecordCount() == 0) throw Error(kNothingToSave);
   const RosterWalk walk = WalkRoster(table);
   if (walk.refusal) throw Error(*walk.refusal);
   // The text goes straight into the new file; the old one is only replaced

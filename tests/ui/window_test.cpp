@@ -267,10 +267,7 @@ class WindowTest : public QObject {
 
     Click("btDel");
     QVERIFY(!Pers().IsOpen());
-
-    Save(FilePath("empty.sav"));
-    QVERIFY(!QFile::exists(FilePath("empty.sav")));
-    QVERIFY(!window->Roster().SuppressRecalc());
+    // "Сохранить": saveWithoutCharactersWritesNothingAndSaysSo.
   }
 
   void newCharactersStandNewestFirst_data() {
@@ -402,6 +399,55 @@ class WindowTest : public QObject {
     QVERIFY(saved.contains(QByteArray::fromStdString("<F>Login</F><V>" + Cp1251("Вася") + "</V>")));
     QVERIFY(saved.endsWith("</R>\r\n"));
     QCOMPARE(Cell(0, QStringLiteral("Игрок")), QStringLiteral("Вася"));
+  }
+
+  // Nothing is written and an existing file keeps its content, but the user
+  // is told, since he may believe his characters are on the disk. A pending
+  // record, typed into or not, is no character yet and stays as it was.
+  void saveWithoutCharactersWritesNothingAndSaysSo_data() {
+    QTest::addColumn<int>("records");  // made by "Новый"
+    QTest::addColumn<bool>("emptyFile");  // then an empty file loaded
+    QTest::addColumn<QString>("typed");  // then typed as the login
+    QTest::newRow("closed roster") << 0 << false << QString();
+    QTest::newRow("every character deleted") << 1 << false << QString();
+    QTest::newRow("blank record of an empty file") << 0 << true << QString();
+    QTest::newRow("typed into the record of an empty file") << 1 << true << QStringLiteral("Вася");
+  }
+  void saveWithoutCharactersWritesNothingAndSaysSo() {
+    QFETCH(int, records);
+    QFETCH(bool, emptyFile);
+    QFETCH(QString, typed);
+    for (int i = 0; i < records; ++i) Click("btNew");
+    if (!emptyFile) {
+      for (int i = 0; i < records; ++i) Click("btDel");
+    } else {
+      WriteFile(FilePath("empty.sav"), "");
+      Load(FilePath("empty.sav"));
+    }
+    if (!typed.isEmpty()) {
+      QVERIFY(qobject_cast<QLineEdit*>(OpenEditor(tolvaro::kLogin)));
+      TypeIntoFocus(typed);
+      FinishWithEnter();
+      QVERIFY(Pers().Modified());
+    }
+    const tolvaro::TableState state = Pers().State();
+    WriteFile(FilePath("old.sav"), "old content");
+    const QStringList files = QDir(folder->path()).entryList(QDir::Files);
+
+    ShownBox box;
+    tolvaro::testing::CloseNextMessageBox(&box);
+    Save(FilePath("old.sav"));
+    QVERIFY(box.shown);
+    QCOMPARE(box.text, QStringLiteral("Нет персонажей для сохранения. Файл не записан."));
+    QCOMPARE(box.icon, int(QMessageBox::Critical));
+    QCOMPARE(ReadFile(FilePath("old.sav")), QByteArray("old content"));
+    ShownBox again;
+    tolvaro::testing::CloseNextMessageBox(&again);
+    Save(FilePath("new.sav"));
+    QVERIFY(again.shown);
+    QCOMPARE(QDir(folder->path()).entryList(QDir::Files), files);
+    QCOMPARE(Pers().State(), state);
+    QCOMPARE(Shown(tolvaro::kLogin), typed);
   }
 
   void saveReplacesAnExistingFileWithoutAsking() {
