@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "rosterfile/file_error.h"
+#include "ui/qt_texts_supplement.h"
 #include "ui/text_codec.h"
 #include "ui/window_font.h"
 
@@ -74,7 +75,8 @@ TolvaroApplication::TolvaroApplication(int& argc, char** argv) : QApplication(ar
   setFont(WindowFont(primaryScreen()));
   // Qt's own texts (the file dialogs' titles, labels and buttons, their
   // warnings) in Russian like every other text of the tool, whatever the
-  // desktop's language.
+  // desktop's language. The translator installed last is asked first.
+  installTranslator(new QtTextsSupplement(this));
   auto* translator = new QTranslator(this);
   if (translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     installTranslator(translator);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -35,6 +36,7 @@ struct DialogTexts {
   QString fileType;
   QString accept;
   QString cancel;
+  QString folderType;  // what the list of files says a folder is
 };
 
 DialogTexts TextsOf(QFileDialog* dialog) {
@@ -109,10 +111,16 @@ class LocaleTest : public QObject {
     QFETCH(QByteArray, button);
     QFETCH(QString, title);
     QFETCH(QString, accept);
+    const QString place = folder->filePath(QStringLiteral("Ролевая"));
+    QVERIFY(QDir().mkdir(place));
     DialogTexts seen;
-    tolvaro::testing::WhenShown<QFileDialog>(dialog, [&seen](QFileDialog* shown) {
+    tolvaro::testing::WhenShown<QFileDialog>(dialog, [&](QFileDialog* shown) {
+      const auto closeAnyway = qScopeGuard([shown] { shown->reject(); });
       seen = TextsOf(shown);
-      shown->reject();
+      shown->setDirectory(folder->path());
+      const QModelIndex type = shown->findChild<QFileSystemModel*>()->index(place, 2);
+      QTRY_VERIFY(!type.data().toString().isEmpty());
+      seen.folderType = type.data().toString();
     });
     Click(button.constData());
     QVERIFY(seen.shown);
@@ -122,6 +130,7 @@ class LocaleTest : public QObject {
     QCOMPARE(seen.fileType, QStringLiteral("Типы файлов:"));
     QCOMPARE(seen.accept, accept);
     QCOMPARE(seen.cancel, QStringLiteral("Отмена"));
+    QCOMPARE(seen.folderType, QStringLiteral("Папка"));
   }
 
   void missingFileWarningSpeaksRussian() {
