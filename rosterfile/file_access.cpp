@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "roster/error.h"
+#include "rosterfile/file_error.h"
 #include "rosterfile/unnamed_file.h"
 
 namespace tolvaro::rosterfile {
@@ -24,11 +25,11 @@ constexpr const char* kStreamWriteError = "Stream write error";
 constexpr const char* kStreamReadError = "Stream read error";
 
 [[noreturn]] void FailCreate(const std::string& fileName, int error) {
-  throw Error("Cannot create file \"" + FullPath(fileName) + "\". " + SystemErrorText(error));
+  throw FileError("Cannot create file \"%s\". %s", FullPath(fileName), error);
 }
 
 [[noreturn]] void FailOpen(const std::string& fileName, int error) {
-  throw Error("Cannot open file \"" + FullPath(fileName) + "\". " + SystemErrorText(error));
+  throw FileError("Cannot open file \"%s\". %s", FullPath(fileName), error);
 }
 
 // Owns a file descriptor; Close() reports the failure of close itself, which

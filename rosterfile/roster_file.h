@@ -14,17 +14,21 @@ namespace tolvaro {
 
 // Writes every committed record of table to fileName, walking the table to
 // its last record (a pending change is committed or dropped by that walk).
-// A closed table or one without committed records writes nothing. The file
-// is replaced whole or not at all. Throws Error:
-//   "Cannot create file "%s". %s"  the file cannot be created or replaced;
+// The file is replaced whole or not at all. Throws Error:
+//   "Cannot create file "%s". %s"  the file cannot be created or replaced (a
+//                                  FileError, rosterfile/file_error.h);
 //   "Stream write error"           writing it failed;
 //   a Russian message naming the character and the field when a text value
 //   holds "</V>", "</R>" or a zero byte, which the file could not give back
-//   as it was; nothing is written then.
+//   as it was; nothing is written then;
+//   "Нет персонажей для сохранения. Файл не записан." when the table is
+//   closed or holds no committed record (a pending record, edited or not, is
+//   none yet): nothing is written and the table is left untouched.
 void SaveRoster(PersTable& table, const std::string& fileName);
 
 // The bytes SaveRoster would write, with the same walk and the same refusal
-// of values that would not read back; empty when it would write nothing.
+// of values that would not read back; empty, without a failure, for a table
+// that SaveRoster refuses as holding no character.
 std::string SaveRosterText(PersTable& table);
 
 // Replaces the table's whole content with the records of fileName: the
@@ -35,7 +39,7 @@ std::string SaveRosterText(PersTable& table);
 // anyway), so E, RE and C keep the file's values. A name that is no file
 // (missing, a folder) changes nothing. Throws Error, leaving the table
 // exactly as it was:
-//   "Cannot open file "%s". %s"                          the file cannot be read;
+//   "Cannot open file "%s". %s"                          the file cannot be read (a FileError);
 //   "'%s' is not a valid integer value for field '%s'"   a value of an integer field.
 void LoadRoster(PersTable& table, const std::string& fileName);
 

@@ -161,8 +161,12 @@ std::string SaveRosterText(PersTable& table) {
   return text;
 }
 
+constexpr const char* kNothingToSave = "Нет персонажей для сохранения. Файл не записан."_cp1251;
+
 void SaveRoster(PersTable& table, const std::string& fileName) {
-  if (!table.IsOpen() || table.RecordCount() == 0) return;
+  // Checked before the walk: a pending record, edited or not, is no
+  // character yet and is neither committed nor dropped here.
+  if (!table.IsOpen() || table.RecordCount() == 0) throw Error(kNothingToSave);
   const RosterWalk walk = WalkRoster(table);
   if (walk.refusal) throw Error(*walk.refusal);
   // The text goes straight into the new file; the old one is only replaced

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs with apt whatever the build and the tests need and is missing.
-# Idempotent: apt is not touched when everything is there.
+# Installs with apt whatever the build and the tests need and is missing, and
+# generates the Russian UTF-8 locale that the locale tests run under.
+# Idempotent: apt and locale-gen are not touched when everything is there.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,8 @@ packages=(
   fonts-dejavu-core fonts-liberation2 fontconfig
   xvfb xauth
   librsvg2-bin dpkg-dev file lintian desktop-file-utils appstream xdotool x11-utils
+  qt6-translations-l10n
+  locales libc-l10n
 )
 
 missing=()
@@ -20,14 +23,21 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
   sudo_cmd=(sudo)
 fi
-echo "Installing: ${missing[*]}"
-"${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-"${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# ru_RU.UTF-8, unless the machine has it already.
+if ! locale -a 2>/dev/null | grep -qix 'ru_RU\.utf-\?8'; then
+  echo "Generating the locale ru_RU.UTF-8"
+  "${sudo_cmd[@]}" sed -i 's/^# *\(ru_RU\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -qx 'ru_RU\.UTF-8 UTF-8' /etc/locale.gen || echo 'ru_RU.UTF-8 UTF-8' | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
+  "${sudo_cmd[@]}" locale-gen
+fi

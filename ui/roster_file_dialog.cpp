@@ -1,6 +1,6 @@
 #include "ui/roster_file_dialog.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 namespace {
 
@@ -31,6 +31,17 @@ std::optional<QString> RosterFileDialog::Ask(const QString& folder) {
   if (chosen.isEmpty()) return std::nullopt;
   lastChosen_ = chosen.first();
   return lastChosen_;
+}
+
+void RosterFileDialog::done(int result) {
+  // The file name's completion list is a window of its own that does not
+  // close with the dialog: left open, it would swallow the next click on the
+  // main window. While the dialog is up, every open popup is one of its own.
+  while (QWidget* popup = QApplication::activePopupWidget()) {
+    popup->hide();
+    if (QApplication::activePopupWidget() == popup) break;  // not a popup the toolkit tracks any more
+  }
+  QFileDialog::done(result);
 }
 
 QString ExecutableFolder() { return QCoreApplication::applicationDirPath(); }

@@ -20,6 +20,9 @@ class RosterFileDialog : public QFileDialog {
 
   const QString& LastChosen() const { return lastChosen_; }
 
+  // Every way the dialog closes ends here.
+  void done(int result) override;
+
  private:
   QString lastChosen_;
 };

@@ -1,15 +1,17 @@
 #include "ui/tolvaro_application.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
-#include <QLocale>
 #include <QMessageBox>
 #include <QTranslator>
 #include <exception>
 #include <memory>
 #include <utility>
 
+#include "rosterfile/file_error.h"
 #include "ui/application_icon.h"
+#include "ui/qt_texts_supplement.h"
 #include "ui/text_codec.h"
 #include "ui/window_font.h"
 
@@ -21,17 +23,47 @@ QString ApplicationTitle(const QString& executablePath) {
   return name;
 }
 
-QString FailureText(std::string_view message) {
-  QString text = FromCp1251(message);
-  if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.')) {
-    text += u'.';
-  }
+namespace {
+
+// The full-stop rule on a decoded message. Every byte of Windows-1251 above
+// "." decodes to a character above it, so the rule reads the same on the
+// bytes and on the text.
+QString WithFullStop(QString text) {
+  if (!text.isEmpty() && text.back().unicode() > u'.') text += u'.';
   return text;
 }
 
-QMessageBox* NewFailureBox(std::string_view message, QWidget* parent) {
-  auto* box = new QMessageBox(QMessageBox::Critical, ApplicationTitle(QCoreApplication::applicationFilePath()),
-                              FailureText(message), QMessageBox::Ok, parent);
+// A file failure's message, each part decoded from its own encoding: the
+// format from Windows-1251; the path as Qt decodes file names, the inverse of
+// how the window encoded the name it gave the core, so the box shows it as
+// the file dialog did; the reason from the locale's encoding, in which the C
+// library wrote it.
+QString FileFailureMessage(const tolvaro::FileError& failure) {
+  const QStringList pieces = FromCp1251(failure.Format()).split(QStringLiteral("%s"));
+  const QStringList values = {QFile::decodeName(QByteArray::fromStdString(failure.Path())),
+                              QString::fromLocal8Bit(failure.Reason())};
+  QString message = pieces.first();
+  for (qsizetype i = 1; i < pieces.size(); ++i) {
+    message += i <= values.size() ? values[i - 1] : QStringLiteral("%s");
+    message += pieces[i];
+  }
+  return message;
+}
+
+}  // namespace
+
+QString FailureText(std::string_view message) { return WithFullStop(FromCp1251(message)); }
+
+QString FailureText(const std::exception& failure) {
+  if (const auto* fileFailure = dynamic_cast<const tolvaro::FileError*>(&failure)) {
+    return WithFullStop(FileFailureMessage(*fileFailure));
+  }
+  return FailureText(failure.what());
+}
+
+QMessageBox* NewFailureBox(const QString& text, QWidget* parent) {
+  auto* box = new QMessageBox(QMessageBox::Critical, ApplicationTitle(QCoreApplication::applicationFilePath()), text,
+                              QMessageBox::Ok, parent);
   box->setObjectName("failureBox");
   return box;
 }
@@ -43,10 +75,12 @@ TolvaroApplication::TolvaroApplication(int& argc, char** argv) : QApplication(ar
   // The tool's windows and dialogs all speak in the window font; set before
   // any widget exists, no other face is ever loaded.
   setFont(WindowFont(primaryScreen()));
-  // The platform's own dialog texts (file dialog titles and buttons) in the
-  // desktop's language.
+  // Qt's own texts (the file dialogs' titles, labels and buttons, their
+  // warnings) in Russian like every other text of the tool, whatever the
+  // desktop's language. The translator installed last is asked first.
+  installTranslator(new QtTextsSupplement(this));
   auto* translator = new QTranslator(this);
-  if (translator->load(QLocale::system(), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+  if (translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     installTranslator(translator);
   }
 }
@@ -57,20 +91,20 @@ bool TolvaroApplication::notify(QObject* receiver, QEvent* event) {
   try {
     result = QApplication::notify(receiver, event);
   } catch (const std::exception& failure) {
-    failures_.emplace_back(failure.what());
+    failures_.push_back(FailureText(failure));
   }
   --deliveryDepth_;
   // A failure inside a nested delivery (a focus change inside a click, say)
   // waits until the outermost one is done, so the box never opens in the
   // middle of the toolkit's own bookkeeping.
   if (deliveryDepth_ == 0 && !failures_.empty()) {
-    std::vector<std::string> shown = std::exchange(failures_, {});
-    for (const std::string& message : shown) ShowFailure(message);
+    std::vector<QString> shown = std::exchange(failures_, {});
+    for (const QString& text : shown) ShowFailure(text);
   }
   return result;
 }
 
-void TolvaroApplication::ShowFailure(std::string_view message) {
-  const std::unique_ptr<QMessageBox> box(NewFailureBox(message, QApplication::activeWindow()));
+void TolvaroApplication::ShowFailure(const QString& text) {
+  const std::unique_ptr<QMessageBox> box(NewFailureBox(text, QApplication::activeWindow()));
   box->exec();
 }

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 #include <QString>
-#include <string>
+#include <exception>
 #include <string_view>
 #include <vector>
 
@@ -19,9 +19,15 @@ QString ApplicationTitle(const QString& executablePath);
 // that of ".".
 QString FailureText(std::string_view message);
 
-// The failure box, not yet shown: error icon, FailureText, the application's
-// title as caption, one OK button. The caller owns it.
-QMessageBox* NewFailureBox(std::string_view message, QWidget* parent = nullptr);
+// What the failure box says for a failure: its message as above, except that
+// a file failure shows its path as the file dialogs show file names and the
+// system's reason in the locale's language, both readable whatever their
+// bytes.
+QString FailureText(const std::exception& failure);
+
+// The failure box, not yet shown: error icon, text (a FailureText), the
+// application's title as caption, one OK button. The caller owns it.
+QMessageBox* NewFailureBox(const QString& text, QWidget* parent = nullptr);
 
 // The application object. Every failure that ends an event handler surfaces
 // here: the handler stops where it failed, and once the outermost event
@@ -35,10 +41,10 @@ class TolvaroApplication : public QApplication {
 
   bool notify(QObject* receiver, QEvent* event) override;
 
-  // Shows the failure box modally.
-  static void ShowFailure(std::string_view message);
+  // Shows the failure box with text modally.
+  static void ShowFailure(const QString& text);
 
  private:
   int deliveryDepth_ = 0;
-  std::vector<std::string> failures_;
+  std::vector<QString> failures_;
 };

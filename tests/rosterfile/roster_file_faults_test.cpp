@@ -3,9 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "roster/error.h"
+#include "rosterfile/file_error.h"
 #include "rosterfile/roster_file.h"
 #include "tests/rosterfile/example_roster.h"
 #include "tests/rosterfile/roster_test_support.h"
@@ -118,6 +121,45 @@ TEST_F(SaveFault, FolderWithoutWritePermission) {
   EXPECT_EQ(message, CannotCreate(Target(), "Permission denied"));
   EXPECT_EQ(ReadFileBytes(Target()), kOldContent);
   EXPECT_EQ(folder_.Names(), std::vector<std::string>{"roster.sav"});
+}
+
+// A file failure keeps its parts apart as well, for a caller that shows
+// them in encodings of their own: the full path as the file system's bytes
+// (here UTF-8 Cyrillic, which no Windows-1251 text holds) and the system's
+// error. Its message is the one every caller has always seen.
+TEST_F(SaveFault, FileFailureKeepsThePathAndTheSystemErrorApart) {
+  const std::string cyrillicFolder = Target("\xD0\xA0\xD0\xBE\xD0\xBB\xD0\xB5\xD0\xB2\xD0\xB0\xD1\x8F");  // Ролевая
+  const std::string folderNamedAsFile = cyrillicFolder + "/roster.sav";
+  const std::string loop = cyrillicFolder + "/loop.sav";
+  std::filesystem::create_directories(folderNamedAsFile);
+  std::filesystem::create_symlink("loop.sav", loop);
+
+  struct Case {
+    std::function<void()> work;
+    std::string format;
+    std::string path;
+    int error;
+    std::string message;
+  };
+  const Case cases[] = {
+      {[&] { SaveRoster(table_, folderNamedAsFile); }, "Cannot create file \"%s\". %s", folderNamedAsFile, EISDIR,
+       "Cannot create file \"" + folderNamedAsFile + "\". Is a directory"},
+      {[&] { LoadRoster(table_, loop); }, "Cannot open file \"%s\". %s", loop, ELOOP,
+       "Cannot open file \"" + loop + "\". Too many levels of symbolic links"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    try {
+      c.work();
+      ADD_FAILURE() << "no failure";
+    } catch (const FileError& failure) {
+      EXPECT_EQ(failure.Format(), c.format);
+      EXPECT_EQ(failure.Path(), c.path);
+      EXPECT_EQ(failure.SystemError(), c.error);
+      EXPECT_EQ(failure.Reason(), c.message.substr(c.message.rfind(". ") + 2));
+      EXPECT_EQ(failure.what(), c.message);
+    }
+  }
 }
 
 // A file size limit makes the write fail for real after some bytes, or

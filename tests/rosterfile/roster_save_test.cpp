@@ -1,9 +1,12 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "roster/error.h"
 #include "rosterfile/roster_file.h"
 #include "tests/rosterfile/example_roster.h"
 #include "tests/rosterfile/roster_test_support.h"
+#include "tests/rosterfile/table_snapshot.h"
 #include "tests/support/cp1251.h"
 
 namespace tolvaro {
@@ -18,6 +21,8 @@ using testing::kExampleLine1;
 using testing::kExampleLine2;
 using testing::PersTableWithFields;
 using testing::ReadFileBytes;
+using testing::Snapshot;
+using testing::TableSnapshot;
 using testing::TempFolder;
 using testing::WriteFileBytes;
 
@@ -64,31 +69,64 @@ TEST_F(ExampleRosterSave, ReplacesAnExistingFileWhole) {
   EXPECT_EQ(folder_.Names(), std::vector<std::string>{"roster.sav"});
 }
 
-// A closed roster, an open one without records and one whose only record is
-// still pending write nothing, and leave a file of that name as it was.
-TEST(EmptyRosterSave, WritesNothing) {
+// A roster without any committed character: the save refuses, so the user
+// learns that nothing went to the disk. Nothing is written, a file of that
+// name keeps its content, and the table stays exactly as it was: a pending
+// record, edited or not, is neither committed nor dropped.
+struct NothingToSaveCase {
+  const char* description;
+  std::function<void(PersTable&)> prepare;
+};
+
+void PrintTo(const NothingToSaveCase& c, std::ostream* out) { *out << c.description; }
+
+class NothingToSave : public ::testing::TestWithParam<NothingToSaveCase> {};
+
+TEST_P(NothingToSave, RefusesAndWritesNothing) {
+  PersTableWithFields table;
+  GetParam().prepare(table);
+  const TableSnapshot before = Snapshot(table);
   TempFolder folder;
   const std::string existing = folder.File("old.sav");
   WriteFileBytes(existing, "old content");
 
-  PersTableWithFields closed;
-  PersTableWithFields empty;
-  empty.Open();
-  PersTableWithFields onlyPending;
-  onlyPending.Open();
-  onlyPending.Insert();
-  onlyPending.FieldByName("Name").SetAsString("Draft");
-
-  for (PersTable* table : {static_cast<PersTable*>(&closed), static_cast<PersTable*>(&empty),
-                           static_cast<PersTable*>(&onlyPending)}) {
-    SaveRoster(*table, existing);
-    SaveRoster(*table, folder.File("new.sav"));
-    EXPECT_EQ(SaveRosterText(*table), "");
+  for (const std::string& path : {existing, folder.File("new.sav")}) {
+    try {
+      SaveRoster(table, path);
+      ADD_FAILURE() << "no error for " << path;
+    } catch (const Error& e) {
+      EXPECT_EQ(e.what(), Cp1251("Нет персонажей для сохранения. Файл не записан."));
+    }
   }
+  EXPECT_EQ(SaveRosterText(table), "");
   EXPECT_EQ(ReadFileBytes(existing), "old content");
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"old.sav"});
-  EXPECT_EQ(onlyPending.State(), TableState::Insert);
+  EXPECT_EQ(Snapshot(table), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EmptyRoster, NothingToSave,
+    ::testing::Values(
+        NothingToSaveCase{"closed", [](PersTable&) {}},
+        NothingToSaveCase{"open and emptied",
+                          [](PersTable& table) {
+                            AppendCharacter(table, {{"Name", "Gone"}});
+                            table.Delete();
+                          }},
+        // What loading a file without records leaves.
+        NothingToSaveCase{"only a blank pending record", [](PersTable& table) { LoadRosterText(table, ""); }},
+        NothingToSaveCase{"only a pending record with an entry",
+                          [](PersTable& table) {
+                            LoadRosterText(table, "");
+                            table.FieldByName("Name").SetAsString("Draft");
+                          }}),
+    [](const ::testing::TestParamInfo<NothingToSaveCase>& info) {
+      std::string name = info.param.description;
+      for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      }
+      return name;
+    });
 
 struct WrittenValueCase {
   const char* field;

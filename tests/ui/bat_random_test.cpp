@@ -266,7 +266,12 @@ class BatRandomTest : public QObject {
     const char* names[] = {"one.sav", "two.sav", "three"};
     responder_->fileAnswer.reset();
     if (!Chance(15)) responder_->fileAnswer = folder_->filePath(QString::fromLatin1(names[Pick(3)]));
+    // A pending record is no character yet: only committed ones count.
+    const bool nothingToSave = window_->Pers().RecordCount() == 0;
     Press(c_->btSave);
+    if (responder_->fileAnswer && nothingToSave) {
+      expectedBoxes_ << QStringLiteral("Нет персонажей для сохранения. Файл не записан.");
+    }
   }
 
   void LoadRoster() {

@@ -76,7 +76,7 @@ class TolvaroApplicationTest : public QObject {
   }
 
   void failureBoxHasErrorIconAndTitle() {
-    std::unique_ptr<QMessageBox> box(NewFailureBox("mdBat1: Field 'E' not found"));
+    std::unique_ptr<QMessageBox> box(NewFailureBox(FailureText("mdBat1: Field 'E' not found")));
     QCOMPARE(box->icon(), QMessageBox::Critical);
     QCOMPARE(box->text(), QStringLiteral("mdBat1: Field 'E' not found."));
     QCOMPARE(box->windowTitle(), ApplicationTitle(QCoreApplication::applicationFilePath()));

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -12,11 +13,13 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStyleOptionSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 #include <memory>
 #include <optional>
@@ -70,6 +73,63 @@ QByteArray Record(int recId, const char* login, int s, int m, int e, int re, int
       .arg(re)
       .arg(c)
       .toLatin1();
+}
+
+// The ways a user closes a file dialog.
+enum class Closing { Enter, AcceptButton, DoubleClick, Escape, CancelButton, WindowClose };
+
+// Types text through the window system, as a user does: while a popup is
+// open, the keys go to it.
+void TypeIntoWindow(QWindow* window, const QString& text) {
+  for (const QChar character : text) QTest::keyClick(window, character.toLatin1());
+}
+
+// Closes dialog the way given, each click and key through the window system.
+// The gesture is repeated while the dialog stays open, since a first click
+// or key may only close a popup of the dialog.
+void CloseFileDialog(QFileDialog* dialog, Closing closing, const QString& fileName) {
+  QWindow* window = dialog->windowHandle();
+  auto click = [dialog, window](QWidget* target, QPoint at, bool twice) {
+    const QPoint inWindow = target->mapTo(dialog, at);
+    if (twice) {
+      QTest::mouseDClick(window, Qt::LeftButton, {}, inWindow);
+    } else {
+      QTest::mouseClick(window, Qt::LeftButton, {}, inWindow);
+    }
+  };
+  auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+  QPushButton* accept = buttons->button(dialog->acceptMode() == QFileDialog::AcceptOpen ? QDialogButtonBox::Open
+                                                                                         : QDialogButtonBox::Save);
+  QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel);
+  for (int attempt = 0; attempt < 3 && dialog->isVisible(); ++attempt) {
+    switch (closing) {
+      case Closing::Enter:
+        QTest::keyClick(window, Qt::Key_Return);
+        break;
+      case Closing::Escape:
+        QTest::keyClick(window, Qt::Key_Escape);
+        break;
+      case Closing::AcceptButton:
+        click(accept, accept->rect().center(), false);
+        break;
+      case Closing::CancelButton:
+        click(cancel, cancel->rect().center(), false);
+        break;
+      case Closing::DoubleClick: {
+        QAbstractItemView* files = dialog->findChild<QAbstractItemView*>("treeView");
+        if (!files->isVisible()) files = dialog->findChild<QAbstractItemView*>("listView");
+        QModelIndex item;
+        QTRY_VERIFY((item = files->model()->index(0, 0, files->rootIndex())).isValid() &&
+                    !files->model()->match(item, Qt::DisplayRole, fileName, 1, Qt::MatchExactly).isEmpty());
+        item = files->model()->match(item, Qt::DisplayRole, fileName, 1, Qt::MatchExactly).first();
+        click(files->viewport(), files->visualRect(item).center(), true);
+        break;
+      }
+      case Closing::WindowClose:
+        dialog->close();
+        break;
+    }
+  }
 }
 
 }  // namespace
@@ -208,10 +268,7 @@ class WindowTest : public QObject {
 
     Click("btDel");
     QVERIFY(!Pers().IsOpen());
-
-    Save(FilePath("empty.sav"));
-    QVERIFY(!QFile::exists(FilePath("empty.sav")));
-    QVERIFY(!window->Roster().SuppressRecalc());
+    // "Сохранить": saveWithoutCharactersWritesNothingAndSaysSo.
   }
 
   void newCharactersStandNewestFirst_data() {
@@ -395,6 +452,55 @@ class WindowTest : public QObject {
     QCOMPARE(Cell(0, QStringLiteral("Игрок")), QStringLiteral("Вася"));
   }
 
+  // Nothing is written and an existing file keeps its content, but the user
+  // is told, since he may believe his characters are on the disk. A pending
+  // record, typed into or not, is no character yet and stays as it was.
+  void saveWithoutCharactersWritesNothingAndSaysSo_data() {
+    QTest::addColumn<int>("records");  // made by "Новый"
+    QTest::addColumn<bool>("emptyFile");  // then an empty file loaded
+    QTest::addColumn<QString>("typed");  // then typed as the login
+    QTest::newRow("closed roster") << 0 << false << QString();
+    QTest::newRow("every character deleted") << 1 << false << QString();
+    QTest::newRow("blank record of an empty file") << 0 << true << QString();
+    QTest::newRow("typed into the record of an empty file") << 1 << true << QStringLiteral("Вася");
+  }
+  void saveWithoutCharactersWritesNothingAndSaysSo() {
+    QFETCH(int, records);
+    QFETCH(bool, emptyFile);
+    QFETCH(QString, typed);
+    for (int i = 0; i < records; ++i) Click("btNew");
+    if (!emptyFile) {
+      for (int i = 0; i < records; ++i) Click("btDel");
+    } else {
+      WriteFile(FilePath("empty.sav"), "");
+      Load(FilePath("empty.sav"));
+    }
+    if (!typed.isEmpty()) {
+      QVERIFY(qobject_cast<QLineEdit*>(OpenEditor(tolvaro::kLogin)));
+      TypeIntoFocus(typed);
+      FinishWithEnter();
+      QVERIFY(Pers().Modified());
+    }
+    const tolvaro::TableState state = Pers().State();
+    WriteFile(FilePath("old.sav"), "old content");
+    const QStringList files = QDir(folder->path()).entryList(QDir::Files);
+
+    ShownBox box;
+    tolvaro::testing::CloseNextMessageBox(&box);
+    Save(FilePath("old.sav"));
+    QVERIFY(box.shown);
+    QCOMPARE(box.text, QStringLiteral("Нет персонажей для сохранения. Файл не записан."));
+    QCOMPARE(box.icon, int(QMessageBox::Critical));
+    QCOMPARE(ReadFile(FilePath("old.sav")), QByteArray("old content"));
+    ShownBox again;
+    tolvaro::testing::CloseNextMessageBox(&again);
+    Save(FilePath("new.sav"));
+    QVERIFY(again.shown);
+    QCOMPARE(QDir(folder->path()).entryList(QDir::Files), files);
+    QCOMPARE(Pers().State(), state);
+    QCOMPARE(Shown(tolvaro::kLogin), typed);
+  }
+
   void saveReplacesAnExistingFileWithoutAsking() {
     WriteFile(FilePath("old.sav"), "old content");
     Click("btNew");
@@ -452,6 +558,63 @@ class WindowTest : public QObject {
     QCOMPARE(grGen->currentIndex().row(), 0);
     QCOMPARE(Shown(tolvaro::kLogin), QStringLiteral("second"));
     QCOMPARE(Shown(tolvaro::kC), QStringLiteral("0"));
+  }
+
+  void closedDialogLeavesNoPopupAndTheNextClickReachesTheWindow_data() {
+    QTest::addColumn<QByteArray>("dialog");
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<int>("closing");
+    const std::pair<const char*, Closing> ways[] = {
+        {"Enter", Closing::Enter},
+        {"the open or save button", Closing::AcceptButton},
+        {"double click", Closing::DoubleClick},
+        {"Escape", Closing::Escape},
+        {"the cancel button", Closing::CancelButton},
+        {"the window's close", Closing::WindowClose},
+    };
+    for (const auto& [way, closing] : ways) {
+      QTest::addRow("open, %s", way) << QByteArray("odMain") << QByteArray("btLoad") << int(closing);
+      QTest::addRow("save, %s", way) << QByteArray("sdMain") << QByteArray("btSave") << int(closing);
+    }
+  }
+  void closedDialogLeavesNoPopupAndTheNextClickReachesTheWindow() {
+    QFETCH(QByteArray, dialog);
+    QFETCH(QByteArray, button);
+    QFETCH(int, closing);
+    const QByteArray file =
+        RosterFile({Record(1, "first", 1, 100, 199, 40, 0), Record(2, "second", 1, 100, 199, 40, 0)});
+    WriteFile(FilePath("two.sav"), file);
+    WriteFile(FilePath("twin.sav"), file);
+    Click("btNew");
+    Click("btNew");  // two rows for a cancelled dialog too
+    bool listOpened = false;
+    tolvaro::testing::WhenShown<QFileDialog>(QString::fromLatin1(dialog), [&](QFileDialog* shown) {
+      const auto closeAnyway = qScopeGuard([shown] {
+        if (shown->isVisible()) shown->reject();
+      });
+      shown->setDirectory(folder->path());  // where the double click finds the file
+      // The full path, which opens the file name's completion list.
+      TypeIntoWindow(shown->windowHandle(), folder->path() + QStringLiteral("/tw"));
+      QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+      listOpened = true;
+      TypeIntoWindow(shown->windowHandle(), QStringLiteral("o.sav"));
+      CloseFileDialog(shown, Closing(closing), QStringLiteral("two.sav"));
+    });
+    Click(button.constData());
+    QVERIFY(listOpened);
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      QVERIFY2(!top->isVisible() || !top->windowFlags().testFlag(Qt::Popup), qPrintable(top->objectName()));
+    }
+    // A save leaves the last row current, a load or a cancel the first.
+    QCOMPARE(grGen->model()->rowCount(), 2);
+    const int other = grGen->currentIndex().row() == 0 ? 1 : 0;
+    const QRect row = grGen->visualRect(grGen->model()->index(other, 0));
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      grGen->viewport()->mapTo(window.get(), row.center()));
+    QCOMPARE(grGen->currentIndex().row(), other);
+    QCOMPARE(Pers().Field(tolvaro::kRecId).AsString(), std::to_string(ShownRecIds().at(other)));
   }
 
   void cancelledDialogsChangeNothing() {

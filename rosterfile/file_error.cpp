@@ -1,0 +1,38 @@
+#include "rosterfile/file_error.h"
+
+#include <string_view>
+#include <utility>
+
+#include "rosterfile/file_access.h"
+
+namespace tolvaro {
+namespace {
+
+// format with its first "%s" replaced by path and its second by reason; the
+// values themselves are not searched for placeholders.
+std::string Message(const std::string& format, const std::string& path, const std::string& reason) {
+  constexpr std::string_view kPlaceholder = "%s";
+  std::string text;
+  std::size_t from = 0;
+  for (const std::string* value : {&path, &reason}) {
+    const std::size_t at = format.find(kPlaceholder, from);
+    if (at == std::string::npos) break;
+    text.append(format, from, at - from).append(*value);
+    from = at + kPlaceholder.size();
+  }
+  return text.append(format, from);
+}
+
+}  // namespace
+
+FileError::FileError(std::string format, std::string path, int systemError)
+    : FileError(std::move(format), std::move(path), systemError, rosterfile::SystemErrorText(systemError)) {}
+
+FileError::FileError(std::string format, std::string path, int systemError, std::string reason)
+    : Error(Message(format, path, reason)),
+      format_(std::move(format)),
+      path_(std::move(path)),
+      reason_(std::move(reason)),
+      systemError_(systemError) {}
+
+}  // namespace tolvaro

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "roster/error.h"
+
+namespace tolvaro {
+
+// A roster file that cannot be created or opened. what() is the message as
+// every other failure gives it: the format with its two "%s" filled in by the
+// full path and the system's reason. The parts are kept apart as well, since
+// they come in three encodings: the format is Windows-1251 text, the path is
+// the file system's bytes for the name, the reason is the C library's text in
+// the locale's encoding. Only a caller that converts text can join them
+// readably.
+class FileError : public Error {
+ public:
+  // format holds two "%s": the first stands for the path, the second for the
+  // system's reason.
+  FileError(std::string format, std::string path, int systemError);
+
+  const std::string& Format() const { return format_; }
+  const std::string& Path() const { return path_; }
+  // The system's description of SystemError(), without trailing full stops,
+  // blanks or line breaks.
+  const std::string& Reason() const { return reason_; }
+  int SystemError() const { return systemError_; }
+
+ private:
+  FileError(std::string format, std::string path, int systemError, std::string reason);
+
+  std::string format_;
+  std::string path_;
+  std::string reason_;
+  int systemError_;
+};
+
+}  // namespace tolvaro
