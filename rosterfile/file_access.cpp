@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "roster/error.h"
+#include "rosterfile/unnamed_file.h"
 
 namespace tolvaro::rosterfile {
 namespace {
@@ -123,6 +124,19 @@ fs::path TemporaryName(const fs::path& folder, const fs::path& target, std::mt19
   return folder / name;
 }
 
+// The first of the target's temporary names under which make(name) makes a
+// file, trying the next one while the name is taken; empty, with errno set,
+// when make fails otherwise.
+template <typename Make>
+std::string MakeUnderTemporaryName(const std::string& folder, const std::string& target, Make make) {
+  std::mt19937_64 random(std::random_device{}() ^ static_cast<std::uint64_t>(::getpid()));
+  for (int attempt = 0;; ++attempt) {
+    const std::string name = TemporaryName(folder, target, random).string();
+    if (make(name)) return name;
+    if (errno != EEXIST || attempt == 100) return {};
+  }
+}
+
 }  // namespace
 
 std::string SystemErrorText(int error) {
@@ -170,7 +184,8 @@ std::optional<std::string> ReadWholeFile(const std::string& fileName) {
   return content;
 }
 
-FileReplacement::FileReplacement(const std::string& fileName) : fileName_(fileName), target_(fileName) {
+FileReplacement::FileReplacement(const std::string& fileName, NewFileKind newFile)
+    : fileName_(fileName), target_(fileName) {
   struct stat info {};
   if (::lstat(fileName.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
     std::error_code error;
@@ -194,17 +209,14 @@ FileReplacement::FileReplacement(const std::string& fileName) : fileName_(fileNa
   }
 
   const fs::path target(target_);
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  folder_ = folder.string();
-  std::mt19937_64 random(std::random_device{}() ^ static_cast<std::uint64_t>(::getpid()));
-  for (int attempt = 0; fd_ < 0; ++attempt) {
-    const fs::path name = TemporaryName(folder, target, random);
-    fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ >= 0) {
-      temporary_ = name.string();
-    } else if (errno != EEXIST || attempt == 100) {
-      FailCreate(fileName_, errno);
-    }
+  folder_ = target.has_parent_path() ? target.parent_path().string() : ".";
+  if (newFile == NewFileKind::UnnamedWherePossible) fd_ = OpenUnnamedFile(folder_);
+  if (fd_ < 0) {
+    temporary_ = MakeUnderTemporaryName(folder_, target_, [this](const std::string& name) {
+      fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      return fd_ >= 0;
+    });
+    if (temporary_.empty()) FailCreate(fileName_, errno);
   }
 }
 
@@ -231,17 +243,36 @@ void FileReplacement::Commit() {
     if (::fchmod(file.Get(), oldMode_) != 0) FailCreate(fileName_, errno);
   }
   if (::fsync(file.Get()) != 0) throw Error(kStreamWriteError);
+  if (temporary_.empty()) NameNewFile(file.Get());
   if (!file.Close()) throw Error(kStreamWriteError);
 
-  if (::rename(temporary_.c_str(), target_.c_str()) != 0) FailCreate(fileName_, errno);
+  if (temporary_ != target_ && ::rename(temporary_.c_str(), target_.c_str()) != 0) FailCreate(fileName_, errno);
   temporary_.clear();
 
-  // Make the rename itself durable. A file system that cannot sync a folder
+  // Make the new name itself durable. A file system that cannot sync a folder
   // says so with EINVAL; that is no failure of the save.
   FileDescriptor directory(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (directory.Get() >= 0 && ::fsync(directory.Get()) != 0 && errno != EINVAL) {
     throw Error(kStreamWriteError);
   }
+}
+
+// Names the complete unnamed new file: when there is no file to replace, with
+// the target's name, which leaves nothing more to do; else with a temporary
+// name for the rename, since a link cannot take the place of a file.
+void FileReplacement::NameNewFile(int fd) {
+  if (!replacing_) {
+    if (NameUnnamedFile(fd, target_)) {
+      temporary_ = target_;
+      return;
+    }
+    // A file that has come meanwhile (or a dangling symbolic link) is
+    // replaced as a named new file would replace it.
+    if (errno != EEXIST) FailCreate(fileName_, errno);
+  }
+  temporary_ = MakeUnderTemporaryName(folder_, target_,
+                                      [fd](const std::string& name) { return NameUnnamedFile(fd, name); });
+  if (temporary_.empty()) FailCreate(fileName_, errno);
 }
 
 void ReplaceFileContent(const std::string& fileName, std::string_view content) {

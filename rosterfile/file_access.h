@@ -12,12 +12,25 @@ namespace tolvaro::rosterfile {
 // opened, and "Stream read error" when reading it fails.
 std::optional<std::string> ReadWholeFile(const std::string& fileName);
 
+// Where the new file of a FileReplacement stands until Commit.
+//   UnnamedWherePossible  nowhere, where the folder's file system makes files
+//                         without a name, so that a process that dies before
+//                         the commit leaves nothing behind; else as Named.
+//   Named                 under a hidden name beside the target, which such
+//                         a death leaves behind: the way of other file
+//                         systems, which tests can take on any.
+enum class NewFileKind { UnnamedWherePossible, Named };
+
 // Replaces the file fileName whole or not at all. The constructor checks the
-// target and creates a new file beside it; Write adds bytes to that file;
-// Commit flushes it to the disk and puts it in the target's place with one
-// rename, so an existing file is never left half written. The new file keeps
-// the replaced one's permission bits (and its owner, where the user may give
-// files away). A symbolic link is followed: the file it names is replaced.
+// target and creates the new file; Write adds bytes to it; Commit flushes it
+// to the disk and only then puts it in the target's place with one rename,
+// so an existing file is never left half written. An unnamed new file is
+// first linked to a hidden name for that rename, since a link cannot replace
+// a file: a death between the two calls leaves that complete file behind.
+// Where there is no file to replace, the link gives it the target's name at
+// once. The new file keeps the replaced one's permission bits (and its
+// owner, where the user may give files away). A symbolic link is followed:
+// the file it names is replaced.
 // Until Commit has succeeded, destruction removes the new file and the
 // target keeps its old content. Throws Error
 //   "Cannot create file "%s". %s"  the file cannot be created or replaced (a
@@ -30,7 +43,8 @@ std::optional<std::string> ReadWholeFile(const std::string& fileName);
 //                                  ending the process).
 class FileReplacement {
  public:
-  explicit FileReplacement(const std::string& fileName);
+  explicit FileReplacement(const std::string& fileName,
+                           NewFileKind newFile = NewFileKind::UnnamedWherePossible);
   ~FileReplacement();
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
@@ -39,10 +53,13 @@ class FileReplacement {
   void Commit();
 
  private:
+  void NameNewFile(int fd);
+
   std::string fileName_;       // as given, for messages
   std::string target_;         // the file that is replaced
   std::string folder_;
-  std::string temporary_;      // empty once renamed
+  std::string temporary_;      // the new file's name; empty while it has
+                               // none and once it has been renamed
   int fd_ = -1;
   bool replacing_ = false;
   unsigned oldMode_ = 0;

@@ -11,7 +11,8 @@ packages=(
   clang libclang-rt-14-dev
   fonts-dejavu-core fonts-liberation2 fontconfig
   xvfb xauth
-  openbox xdotool xclip x11-utils x11-apps x11-xkb-utils xkb-data imagemagick locales
+  librsvg2-bin dpkg-dev file lintian desktop-file-utils appstream xdotool x11-utils
+  openbox xclip x11-apps x11-xkb-utils xkb-data imagemagick locales
 )
 
 missing=()

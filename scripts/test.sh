@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs every test headless:
 # the full suite, the core suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then a bounded fuzz run of every fuzz target.
+# UndefinedBehaviorSanitizer, then a bounded fuzz run of every fuzz target,
+# then the Debian package built from the release build and checked.
 # Exits non-zero on the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,3 +22,6 @@ ctest --preset asan
 
 echo "== fuzzing"
 bash scripts/fuzz.sh "${TOLVARO_FUZZ_SECONDS:-60}"
+
+echo "== Debian package"
+bash scripts/package_check.sh

@@ -14,6 +14,7 @@
 #include "ui/check_group.h"
 #include "ui/range_spin_box.h"
 #include "ui/mouse_enter_focus.h"
+#include "ui/page_area.h"
 #include "ui/panel_box.h"
 #include "ui/pers_grid.h"
 #include "ui/result_memo.h"
@@ -168,7 +169,7 @@ std::vector<QWidget*> TabStops(const BatSidePanel& side) {
 void BuildBatPage(TfMain& window) {
   BatPage& page = window.batPage;
   auto* layout = new QHBoxLayout(page.tsBat);
-  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setContentsMargins(kPageAreaMargins);
   layout->setSpacing(0);
 
   page.left = BuildSide(window.Bat1(), kLeftNames, QStringLiteral(" 1й персонаж "), page.tsBat);

@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QScopedValueRollback>
+#include <QTextDocument>
 
 #include "ui/text_codec.h"
 
@@ -13,6 +14,10 @@ FieldMemo::FieldMemo(tolvaro::PersTable& table, int field, QWidget* parent)
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setTabChangesFocus(true);
   connect(this, &QPlainTextEdit::textChanged, this, &FieldMemo::UserChanged);
+  connect(document(), &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
+    // A load sets the line ends afresh.
+    if (!loading_) lineEnds_.Follow(position, removed, added);
+  });
   table_.Attach(this);
   Load();
 }
@@ -24,11 +29,14 @@ bool FieldMemo::HasRecord() const { return table_.IsOpen() && table_.CurrentReco
 void FieldMemo::Load() {
   const QScopedValueRollback<bool> loading(loading_, true);
   userChanged_ = false;
-  QString text = HasRecord() ? FromCp1251(table_.Field(field_).AsString()) : QString();
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  text.replace(u'\r', u'\n');
-  if (text != toPlainText()) setPlainText(text);
+  const QString text = HasRecord() ? FromCp1251(table_.Field(field_).AsString()) : QString();
+  if (text != Text()) setPlainText(lineEnds_.Show(text));
   setReadOnly(!HasRecord());
+}
+
+QString FieldMemo::Text() const {
+  // The raw text: toPlainText() would turn a no-break space into a blank.
+  return lineEnds_.Text(document()->toRawText());
 }
 
 void FieldMemo::UserChanged() {
@@ -40,9 +48,7 @@ void FieldMemo::UserChanged() {
 void FieldMemo::FinishEntry() {
   if (!userChanged_ || !HasRecord()) return;
   userChanged_ = false;
-  QString text = toPlainText();
-  text.replace(u'\n', QStringLiteral("\r\n"));
-  table_.Field(field_).SetAsString(ToCp1251(text));
+  table_.Field(field_).SetAsString(ToCp1251(Text()));
 }
 
 void FieldMemo::focusOutEvent(QFocusEvent* event) {

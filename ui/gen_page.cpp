@@ -8,6 +8,7 @@
 #include "ui/field_memo.h"
 #include "ui/hot_zone_splitter.h"
 #include "ui/mouse_enter_focus.h"
+#include "ui/page_area.h"
 #include "ui/pers_grid.h"
 #include "ui/pers_property_grid.h"
 
@@ -21,7 +22,6 @@ constexpr QSize kButtonSize(100, 25);
 constexpr int kButtonTop = 10;
 constexpr int kButtonLefts[] = {5, 110, 215, 320};
 constexpr int kCaptionWidth = 130;
-constexpr QMargins kPageMargins(2, 1, 2, 1);
 
 std::vector<PropertyCategory> PersProperties() {
   using Editor = PropertyRow::Editor;
@@ -86,8 +86,7 @@ GenPage BuildGenPage(tolvaro::PersTable& pers, QWidget* parent) {
   gen.page->setObjectName("tsGen");
   gen.page->setAccessibleName(QStringLiteral("Генератор"));
   auto* pageLayout = new QVBoxLayout(gen.page);
-  // The page control's frame leaves a page area of 976 x 534 at the start size.
-  pageLayout->setContentsMargins(kPageMargins);
+  pageLayout->setContentsMargins(kPageAreaMargins);
   pageLayout->setSpacing(0);
 
   gen.spMain = new HotZoneSplitter(gen.page);

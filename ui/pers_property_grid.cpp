@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <utility>
 
+#include "ui/frameless_spin_style.h"
 #include "ui/range_spin_box.h"
 
 namespace {
@@ -36,6 +37,7 @@ QWidget* PropertyDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     case PropertyRow::Editor::Spin: {
       auto* spin = new RangeSpinBox(parent);
       spin->setFrame(false);
+      FramelessSpinStyle::Apply(spin);
       spin->setRange(row->minimum, row->maximum);
       spin->setSingleStep(row->step);
       spin->SetLargeStep(row->largeStep);

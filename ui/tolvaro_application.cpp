@@ -9,6 +9,7 @@
 #include <memory>
 #include <utility>
 
+#include "ui/application_icon.h"
 #include "ui/text_codec.h"
 #include "ui/window_font.h"
 
@@ -37,7 +38,8 @@ QMessageBox* NewFailureBox(std::string_view message, QWidget* parent) {
 
 TolvaroApplication::TolvaroApplication(int& argc, char** argv) : QApplication(argc, argv) {
   // Lets the desktop match the window with its installed entry and icon.
-  setDesktopFileName(QStringLiteral("tolvaro"));
+  setDesktopFileName(QStringLiteral(TOLVARO_APP_ID));
+  setWindowIcon(ApplicationIcon());
   // The tool's windows and dialogs all speak in the window font; set before
   // any widget exists, no other face is ever loaded.
   setFont(WindowFont(primaryScreen()));

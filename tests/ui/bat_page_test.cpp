@@ -15,6 +15,8 @@
 #include <memory>
 
 #include "roster/pers_table.h"
+#include "sheet/memo_text.h"
+#include "sheet/pers_sheet.h"
 #include "tests/support/cp1251.h"
 #include "tests/ui/bat_test_support.h"
 #include "tests/ui/ui_test_support.h"
@@ -266,16 +268,18 @@ class BatPageTest : public QObject {
     ShowPage(*c_, c_->tsBat);
     QTRY_COMPARE(c_->tsBat->size(), c_->pcMain->currentWidget()->size());
     QApplication::processEvents();
-    const QSize page = c_->tsBat->size();
-    const auto geometry = [this](const char* name) {
-      QWidget* control = c_->tsBat->findChild<QWidget*>(QString::fromLatin1(name));
-      return QRect(control->mapTo(c_->tsBat, QPoint(0, 0)), control->size());
-    };
     const auto within = [this](const char* name, const char* parent) {
       QWidget* control = c_->tsBat->findChild<QWidget*>(QString::fromLatin1(name));
-      return QRect(control->mapTo(c_->tsBat->findChild<QWidget*>(QString::fromLatin1(parent)), QPoint(0, 0)),
-                   control->size());
+      QWidget* frame = parent != nullptr ? c_->tsBat->findChild<QWidget*>(QString::fromLatin1(parent)) : c_->tsBat;
+      return QRect(control->mapTo(frame, QPoint(0, 0)), control->size());
     };
+    // The page area: what the three panels cover, at the same place as the
+    // generator page's.
+    const QRect area = within("gbBatLeft", nullptr).united(within("grBatRes", nullptr));
+    QCOMPARE(area.size(), QSize(976, 534) + growth);
+    QCOMPARE(area.topLeft(), c_->tsGen->findChild<QWidget*>("spMain")->mapTo(c_->tsGen, QPoint(0, 0)));
+    const QSize page = area.size();
+    const auto geometry = [&](const char* name) { return within(name, nullptr).translated(-area.topLeft()); };
     // Both character panels keep 350 and the full height; the result panel
     // takes the rest.
     QCOMPARE(geometry("gbBatLeft"), QRect(0, 0, 350, page.height()));
@@ -300,9 +304,12 @@ class BatPageTest : public QObject {
     QCOMPARE(within("btBatRes", "gbBatCon"), QRect(5, 10, resultWidth - 14, 25));
     QCOMPARE(within("btPersPrint", "gbBatCon"), QRect(5, 41, resultWidth - 14, 25));
     if (growth.isEmpty()) {
-      // The start size: a result panel 276 wide in a page area of 976, give
-      // or take the page control's frame.
-      QVERIFY2(qAbs(resultWidth - 276) <= 4, qPrintable(QString::number(resultWidth)));
+      // The sizes the layout gives for the start size.
+      QCOMPARE(c_->grBatLeft->size(), QSize(346, 366));
+      QCOMPARE(c_->grBatRight->size(), QSize(346, 366));
+      QCOMPARE(within("grBatRes", nullptr).width(), 276);
+      QCOMPARE(c_->btBatRes->width(), 262);
+      QCOMPARE(c_->btPersPrint->width(), 262);
     }
   }
 
@@ -821,6 +828,31 @@ class BatPageTest : public QObject {
     c_->mmBatRes->copy();
     QCOMPARE(Bytes(ToCp1251(QApplication::clipboard()->text())),
              Bytes(Cp1251("Ночной\u00a0Страж не получил ранений\r\n====================\r\n")));
+  }
+  // The sheet comes out of the memo byte for byte, apart from what the user
+  // typed into it (here a character at each end), by Text() and by a copy.
+  void memoGivesTheTextBackByteForByte() {
+    std::string everyByte;
+    for (int byte = 1; byte <= 0xFF; ++byte) {
+      if (byte != '\r' && byte != '\n') everyByte += char(byte);
+    }
+    Press(c_->btNew);
+    WriteField(*window_, "Login", Cp1251("Ночной\u00a0Страж"));
+    WriteField(*window_, "Name", everyByte.substr(0xC0 - 3, 50));
+    WriteField(*window_, "D", everyByte + "\r\n" + Cp1251("и\u00a0ещё"));
+    ShowPage(*c_, c_->tsBat);
+    Press(c_->btPersPrint);
+    const std::string sheet = tolvaro::MemoText(tolvaro::PersSheetLines(window_->Bat1()));
+    QCOMPARE(Bytes(MemoBytes(c_->mmBatRes)), Bytes(sheet));
+    c_->mmBatRes->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(c_->mmBatRes, Qt::Key_Home, Qt::ControlModifier);
+    TypeText(c_->mmBatRes, QStringLiteral("<"));
+    QTest::keyClick(c_->mmBatRes, Qt::Key_End, Qt::ControlModifier);
+    TypeText(c_->mmBatRes, QStringLiteral(">"));
+    QCOMPARE(Bytes(MemoBytes(c_->mmBatRes)), Bytes("<" + sheet + ">"));
+    c_->mmBatRes->selectAll();
+    c_->mmBatRes->copy();
+    QCOMPARE(Bytes(ToCp1251(QApplication::clipboard()->text())), Bytes("<" + sheet + ">"));
   }
 };
 

@@ -485,11 +485,13 @@ class BatRandomTest : public QObject {
       }
     }
     disconnect(watch);
-    // Lines are stored with CR LF, in the code page, cut at the field's size.
+    // Lines are stored with CR LF (the only line ends a description gets
+    // here), every other character as shown, in the code page, cut at the
+    // field's size.
     tolvaro::FieldValue expected = edited.before;
     if (changed) {
-      QString text = memo->toPlainText();
-      text.replace(u'\n', QStringLiteral("\r\n"));
+      QString text = memo->document()->toRawText();
+      text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
       expected = TextValue(ToCp1251(text).substr(0, std::size_t(tolvaro::kDescrSize)));
     }
     LeaveEntry(tolvaro::kD, false);

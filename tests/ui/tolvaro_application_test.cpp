@@ -13,6 +13,7 @@
 #include "ui/mouse_enter_focus.h"
 #include "ui/text_codec.h"
 #include "ui/tolvaro_application.h"
+#include "ui/ufMain.h"
 #include "ui/window_font.h"
 
 using tolvaro::testing::Cp1251;
@@ -103,6 +104,19 @@ class TolvaroApplicationTest : public QObject {
     std::unique_ptr<QMessageBox> box(NewFailureBox("x"));
     QCOMPARE(QFontInfo(box->font()).family(), QFontInfo(windowFont).family());
     QCOMPARE(QFontInfo(box->font()).pixelSize(), 11);
+  }
+
+  void everyWindowShowsTheProgramsIcon() {
+    TfMain fMain;
+    std::unique_ptr<QMessageBox> box(NewFailureBox("x"));
+    for (const QWidget* window : {static_cast<QWidget*>(&fMain), static_cast<QWidget*>(box.get())}) {
+      const QList<QSize> sizes = window->windowIcon().availableSizes();
+      for (const int side : {16, 24, 32, 48, 256}) {
+        QVERIFY2(sizes.contains(QSize(side, side)), qPrintable(QStringLiteral("%1 has no %2 px icon")
+                                                                    .arg(window->metaObject()->className())
+                                                                    .arg(side)));
+      }
+    }
   }
 
   void handlerFailureIsShownAndTheLoopGoesOn() {

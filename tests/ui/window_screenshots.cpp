@@ -1,33 +1,42 @@
-// Renders the main window at its start size, one picture per page, into the
-// folder given as the only argument: first as it starts, then with three
-// characters in the roster, and with an editor of the property grid open. For review of the layout, not a test.
+// Renders the main window at its start size into the folder given as the only
+// argument, driven as a user drives it: both pages as the program starts
+// (<page>-start.png); both pages with a small roster, the duel page showing
+// the report of a duel (<page>.png, the README's pictures); and the generator
+// page with a spin editor of the property grid open (tsGen-editing.png).
+// For review, not a test.
 
 #include <QDir>
-#include <QPixmap>
-#include <QTabWidget>
+#include <QImageWriter>
 #include <QTest>
 #include <cstdio>
 
 #include "roster/pers_record.h"
-#include "ui/pers_property_grid.h"
+#include "tests/ui/bat_test_support.h"
+#include "tests/ui/ui_test_support.h"
 #include "ui/tolvaro_application.h"
 #include "ui/ufMain.h"
 
 namespace {
 
-bool GrabPages(TfMain& window, const QDir& folder, const QString& suffix) {
-  auto* pages = window.findChild<QTabWidget*>("pcMain");
-  for (int page = 0; page < pages->count(); ++page) {
-    pages->setCurrentIndex(page);
-    QTest::qWait(100);
-    const QString file = folder.filePath(QStringLiteral("%1-%2.png").arg(pages->widget(page)->objectName(), suffix));
-    if (!window.grab().save(file)) {
-      std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
-      return false;
-    }
-    std::printf("%s\n", qPrintable(file));
+using tolvaro::testing::Character;
+using tolvaro::testing::WindowControls;
+
+constexpr Character kRoster[] = {
+    {"Ворон", "Страж", 3, 4, 2, 450, 300, 250, "Ветеран городской стражи. Носит кольчугу и короткий меч."},
+    {"Лиса", "Наёмник", 4, 3, 1, 520, 410, 300, "Бывший наёмник с юга, дерётся за плату и не спрашивает за что."},
+    {"Мирра", "Эльза", 2, 5, 5, 300, 150, 600, "Травница из северной деревни, бегает быстрее всех."},
+};
+
+bool Save(QWidget& window, const QDir& folder, const QString& name) {
+  QTest::qWait(100);
+  const QString file = folder.filePath(name + QStringLiteral(".png"));
+  QImageWriter writer(file);
+  writer.setQuality(0);  // the strongest compression
+  if (!writer.write(window.grab().toImage())) {
+    std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(file), qPrintable(writer.errorString()));
+    return false;
   }
-  pages->setCurrentIndex(0);
+  std::printf("%s\n", qPrintable(file));
   return true;
 }
 
@@ -45,24 +54,34 @@ int main(int argc, char* argv[]) {
   TfMain window;
   window.show();
   if (!QTest::qWaitForWindowExposed(&window)) return 1;
-  if (!GrabPages(window, folder, QStringLiteral("start"))) return 1;
+  const WindowControls controls(window);
+  using tolvaro::testing::ChooseRow;
+  using tolvaro::testing::Press;
+  using tolvaro::testing::SetOption;
+  using tolvaro::testing::ShowPage;
 
-  for (int i = 0; i < 3; ++i) window.btNewClick();
-  tolvaro::PersTable& pers = window.Pers();
-  pers.Edit();
-  pers.Field(tolvaro::kLogin).SetAsString("player1");
-  pers.Field(tolvaro::kName).SetAsString("Hero");
-  pers.Field(tolvaro::kD).SetAsString("First line\r\nsecond line");
-  pers.Post();
-  if (!GrabPages(window, folder, QStringLiteral("filled"))) return 1;
+  if (!Save(window, folder, QStringLiteral("tsGen-start"))) return 1;
+  ShowPage(controls, controls.tsBat);
+  if (!Save(window, folder, QStringLiteral("tsBat-start"))) return 1;
+  ShowPage(controls, controls.tsGen);
 
-  // An in-place spin editor of the property grid, open.
-  auto* grid = window.findChild<PersPropertyGrid*>("vgGen");
-  grid->setFocus();
-  grid->setCurrentIndex(grid->RecordModel()->IndexOfField(tolvaro::kM));
-  QTest::qWait(100);
-  const QString file = folder.filePath(QStringLiteral("tsGen-editing.png"));
-  if (!window.grab().save(file)) return 1;
-  std::printf("%s\n", qPrintable(file));
+  for (const Character& character : kRoster) AddCharacter(controls, character);
+
+  // The guard, told not to kill, against the mercenary trying to disarm.
+  ShowPage(controls, controls.tsBat);
+  ChooseRow(controls.grBatLeft, QStringLiteral("Страж"));
+  ChooseRow(controls.grBatRight, QStringLiteral("Наёмник"));
+  SetOption(controls.cgBatOptLeft, 2, true);
+  SetOption(controls.cgBatOptRight, 1, true);
+  Press(controls.btBatRes);
+  if (!Save(window, folder, QStringLiteral("tsBat"))) return 1;
+
+  ShowPage(controls, controls.tsGen);
+  ChooseRow(controls.grGen, QStringLiteral("Страж"));
+  if (!Save(window, folder, QStringLiteral("tsGen"))) return 1;
+
+  controls.vgGen->setFocus();
+  controls.vgGen->setCurrentIndex(controls.vgGen->RecordModel()->IndexOfField(tolvaro::kM));
+  if (!Save(window, folder, QStringLiteral("tsGen-editing"))) return 1;
   return 0;
 }

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyleOptionSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -326,6 +327,56 @@ class WindowTest : public QObject {
     QCOMPARE(Pers().Field(tolvaro::kS).AsString(), std::string("5"));
   }
 
+  void spinButtonsAreWholeAndStepWithTheMouse_data() {
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("step");
+    QTest::newRow("attribute") << int(tolvaro::kS) << 1 << 1;
+    QTest::newRow("skill") << int(tolvaro::kM) << 100 << 10;
+  }
+  void spinButtonsAreWholeAndStepWithTheMouse() {
+    QFETCH(int, field);
+    QFETCH(int, start);
+    QFETCH(int, step);
+    Click("btNew");
+    auto* spin = qobject_cast<RangeSpinBox*>(OpenEditor(field));
+    QVERIFY(spin != nullptr);
+    QStyleOptionSpinBox option;
+    option.initFrom(spin);
+    option.frame = spin->hasFrame();
+    option.buttonSymbols = spin->buttonSymbols();
+    option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp |
+                         QStyle::SC_SpinBoxDown;
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    const auto part = [&](QStyle::SubControl control) {
+      return spin->style()->subControlRect(QStyle::CC_SpinBox, &option, control, spin);
+    };
+    const QRect up = part(QStyle::SC_SpinBoxUp);
+    const QRect down = part(QStyle::SC_SpinBoxDown);
+    const QRect entry = part(QStyle::SC_SpinBoxEditField);
+    const QByteArray parts = QStringLiteral("editor %1x%2, up %3,%4 %5x%6, down %7,%8 %9x%10")
+                                 .arg(spin->width()).arg(spin->height())
+                                 .arg(up.x()).arg(up.y()).arg(up.width()).arg(up.height())
+                                 .arg(down.x()).arg(down.y()).arg(down.width()).arg(down.height())
+                                 .toLatin1();
+    QVERIFY2(!up.isEmpty() && !down.isEmpty(), parts);
+    QVERIFY2(spin->rect().contains(up) && spin->rect().contains(down), parts);
+    QVERIFY2(!up.intersects(down) && !entry.intersects(up) && !entry.intersects(down), parts);
+    // Clicked as the user does: on whatever stands at the arrow's centre.
+    const auto click = [spin](QPoint at) {
+      QWidget* target = spin->childAt(at) != nullptr ? spin->childAt(at) : spin;
+      QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(spin, at));
+    };
+    click(up.center());
+    QCOMPARE(spin->text(), QString::number(start + step));
+    click(up.center());
+    QCOMPARE(spin->text(), QString::number(start + 2 * step));
+    click(down.center());
+    QCOMPARE(spin->text(), QString::number(start + step));
+    FinishWithEnter();
+    QCOMPARE(QString::fromStdString(Pers().Field(field).AsString()), QString::number(start + step));
+  }
+
   void loginTypedThenPointerOnSaveIsInTheFile() {
     Click("btNew");
     QVERIFY(qobject_cast<QLineEdit*>(OpenEditor(tolvaro::kLogin)));
@@ -567,6 +618,91 @@ class WindowTest : public QObject {
     QCOMPARE(mmDescr->toPlainText().size(), 999);  // CR LF shows as one break
   }
 
+  // A text comes back from its editor byte for byte, apart from what the
+  // user changed: here a character typed at each end.
+  void textEditorsKeepWhatTheUserLeavesAlone_data() {
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QByteArray>("text");
+    const auto bytes = [](const char* utf8) { return QByteArray::fromStdString(Cp1251(utf8)); };
+    QByteArray everyByte;
+    for (int byte = 1; byte <= 0xFF; ++byte) everyByte += char(byte);
+    QTest::newRow("login, no-break space") << int(tolvaro::kLogin) << bytes("Ночной\u00a0Страж");
+    QTest::newRow("name, no-break space") << int(tolvaro::kName) << bytes("Ночной\u00a0Страж");
+    QTest::newRow("description, no-break space") << int(tolvaro::kD) << bytes("Ночной\u00a0Страж,\u00a0с\u00a0юга");
+    QTest::newRow("description, line ends of every kind")
+        << int(tolvaro::kD) << bytes("один\r\nдва\nтри\rчетыре\n\rпять\r\n");
+    QTest::newRow("description, line ends at both ends") << int(tolvaro::kD) << QByteArray("\n\r\n\tx\t\r");
+    QTest::newRow("description, every byte") << int(tolvaro::kD) << everyByte;
+    // A single-line field keeps 50 bytes: the code page in slices.
+    for (int first = 0; first < everyByte.size(); first += 48) {
+      const QByteArray slice = everyByte.mid(first, 48);
+      QTest::addRow("login, bytes %02x to %02x", uchar(slice.front()), uchar(slice.back()))
+          << int(tolvaro::kLogin) << slice;
+    }
+    QTest::newRow("name, letters") << int(tolvaro::kName) << everyByte.mid(0xC0 - 1, 48);
+  }
+  void textEditorsKeepWhatTheUserLeavesAlone() {
+    QFETCH(int, field);
+    QFETCH(QByteArray, text);
+    Click("btNew");
+    Pers().Edit();
+    Pers().Field(field).SetAsString(text.toStdString());
+    Pers().Post();
+    if (field == tolvaro::kD) {
+      QTest::mouseClick(mmDescr->viewport(), Qt::LeftButton);
+      KeyIntoFocus(Qt::Key_Home, Qt::ControlModifier);
+      TypeIntoFocus(QStringLiteral("<"));
+      KeyIntoFocus(Qt::Key_End, Qt::ControlModifier);
+      TypeIntoFocus(QStringLiteral(">"));
+      KeyIntoFocus(Qt::Key_Tab);  // leaves the memo
+      QVERIFY(!mmDescr->hasFocus());
+    } else {
+      QVERIFY(OpenEditor(field) != nullptr);
+      KeyIntoFocus(Qt::Key_Home);
+      TypeIntoFocus(QStringLiteral("<"));
+      KeyIntoFocus(Qt::Key_End);
+      TypeIntoFocus(QStringLiteral(">"));
+      FinishWithEnter();
+    }
+    QCOMPARE(QByteArray::fromStdString(Pers().Field(field).AsString()), "<" + text + ">");
+  }
+
+  // The description's own line ends stay where the user works between them;
+  // a line end the user makes is CR LF.
+  void descriptionLineEndsFollowTheEdits_data() {
+    QTest::addColumn<int>("at");  // in characters, each line end one
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QByteArray>("stored");
+    // The description "a" LF "b" CR "c" CR LF "d".
+    QTest::newRow("typed between two line ends") << 2 << 0 << int(Qt::Key_X) << 0 << QByteArray("a\nxb\rc\r\nd");
+    QTest::newRow("new line before a lone CR") << 3 << 0 << int(Qt::Key_Return) << 0 << QByteArray("a\nb\r\n\rc\r\nd");
+    QTest::newRow("lone CR taken away") << 4 << 0 << int(Qt::Key_Backspace) << 0 << QByteArray("a\nbc\r\nd");
+    QTest::newRow("lone LF taken away") << 1 << 0 << int(Qt::Key_Delete) << 0 << QByteArray("ab\rc\r\nd");
+    QTest::newRow("lone LF typed over") << 1 << 1 << int(Qt::Key_Return) << 0 << QByteArray("a\r\nb\rc\r\nd");
+    QTest::newRow("line break with shift")
+        << 6 << 0 << int(Qt::Key_Return) << int(Qt::ShiftModifier) << QByteArray("a\nb\rc\r\n\r\nd");
+  }
+  void descriptionLineEndsFollowTheEdits() {
+    QFETCH(int, at);
+    QFETCH(int, selected);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QByteArray, stored);
+    Click("btNew");
+    Pers().Edit();
+    Pers().Field(tolvaro::kD).SetAsString("a\nb\rc\r\nd");
+    Pers().Post();
+    QTest::mouseClick(mmDescr->viewport(), Qt::LeftButton);
+    KeyIntoFocus(Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < at; ++i) KeyIntoFocus(Qt::Key_Right);
+    for (int i = 0; i < selected; ++i) KeyIntoFocus(Qt::Key_Right, Qt::ShiftModifier);
+    KeyIntoFocus(key, Qt::KeyboardModifiers(modifiers));
+    KeyIntoFocus(Qt::Key_Tab);
+    QCOMPARE(QByteArray::fromStdString(Pers().Field(tolvaro::kD).AsString()), stored);
+  }
+
   void sortingTheGridLeavesTheTableAndChoosesTheRecord() {
     WriteFile(FilePath("three.sav"), RosterFile({Record(1, "a", 1, 200, 1, 1, 1), Record(2, "b", 1, 300, 1, 1, 1),
                                                 Record(3, "c", 1, 100, 1, 1, 1)}));
@@ -661,24 +797,33 @@ class WindowTest : public QObject {
   }
 
   void layoutAtTheStartSize() {
-    auto geometry = [this](const char* name) {
+    auto within = [this](const char* name, const char* frame) {
       QWidget* control = Find(name);
-      return QRect(control->mapTo(Find("tsGen"), QPoint(0, 0)), control->size());
+      return QRect(control->mapTo(Find(frame), QPoint(0, 0)), control->size());
     };
-    const QRect page = geometry("spMain").united(geometry("gbGenBot"));
+    // The page area: what the splitter and the bottom bar cover.
+    const QRect page = within("spMain", "tsGen").united(within("gbGenBot", "tsGen"));
     QCOMPARE(page.size(), QSize(976, 534));
-    QCOMPARE(geometry("gbGenBot").height(), 40);
-    QCOMPARE(geometry("gbGenBot").bottom(), page.bottom());
+    auto geometry = [&](const char* name) { return within(name, "tsGen").translated(-page.topLeft()); };
+    QCOMPARE(geometry("gbGenBot"), QRect(0, 494, 976, 40));
     const char* buttons[] = {"btNew", "btDel", "btSave", "btLoad"};
     const int lefts[] = {5, 110, 215, 320};
     for (int i = 0; i < 4; ++i) {
       QCOMPARE(Button(buttons[i])->geometry(), QRect(lefts[i], 10, 100, 25));
     }
-    QCOMPARE(geometry("gbPers").width(), 250);
-    QCOMPARE(geometry("gbPers").left(), page.left());
-    QCOMPARE(geometry("gbPersDescr").height(), 190);
-    QCOMPARE(Find<HotZoneSplitter>("spMain")->Bar()->width(), 8);
-    QCOMPARE(geometry("grGen").size(), QSize(718, 494));
+    QCOMPARE(geometry("gbPers"), QRect(0, 0, 250, 494));
+    QCOMPARE(Find<HotZoneSplitter>("spMain")->Bar()->geometry(), QRect(250, 0, 8, 494));
+    QCOMPARE(geometry("grGen"), QRect(258, 0, 718, 494));
+    // The description box along the bottom of the panel, the property grid
+    // above it, both within the panel's frame; the memo fills its box.
+    const QRect descr = within("gbPersDescr", "gbPers");
+    const QRect grid = within("vgGen", "gbPers");
+    const int frame = descr.left();
+    QCOMPARE(descr, QRect(frame, 494 - frame - 190, 250 - 2 * frame, 190));
+    QCOMPARE(grid, QRect(frame, grid.top(), descr.width(), descr.top() - grid.top()));
+    const QRect memo = within("mmDescr", "gbPersDescr");
+    const int memoFrame = memo.left();
+    QCOMPARE(memo, QRect(memoFrame, memo.top(), descr.width() - 2 * memoFrame, 190 - memoFrame - memo.top()));
     QCOMPARE(vgGen->columnWidth(0), 130);
     QCOMPARE(grGen->columnWidth(0), 100);
     QCOMPARE(grGen->columnWidth(2), 50);

@@ -1,0 +1,194 @@
+// The new file of a replacement, with a name beside the target or with none:
+// what the folder shows while it is written, and what stays after a commit,
+// an abandoned replacement and a failed write.
+
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "roster/error.h"
+#include "rosterfile/file_access.h"
+#include "tests/rosterfile/new_file_support.h"
+#include "tests/rosterfile/roster_test_support.h"
+
+namespace tolvaro {
+namespace {
+
+using rosterfile::FileReplacement;
+using rosterfile::NewFileKind;
+using testing::IsTemporaryName;
+using testing::ReadFileBytes;
+using testing::RunInChild;
+using testing::TakesUnnamedFiles;
+using testing::TempFolder;
+using testing::WriteFileBytes;
+
+constexpr const char* kOldContent = "old content that must survive";
+constexpr const char* kNewContent = "new content";
+
+mode_t ModeOf(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return 0;
+  return info.st_mode & 07777;
+}
+
+// Turns this (child) process into the unprivileged user nobody; a process
+// that is not root is unprivileged already.
+bool BecomeUnprivileged() {
+  if (::geteuid() != 0) return true;
+  return ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
+}
+
+struct ReplacementCase {
+  const char* description;
+  NewFileKind kind;
+  bool replacing;  // a file of the target's name exists
+};
+
+void PrintTo(const ReplacementCase& c, std::ostream* out) { *out << c.description; }
+
+class Replacement : public ::testing::TestWithParam<ReplacementCase> {
+ protected:
+  void SetUp() override {
+    if (GetParam().kind == NewFileKind::UnnamedWherePossible && !TakesUnnamedFiles(folder_.Path())) {
+      GTEST_SKIP() << "the temporary folder's file system makes no unnamed files";
+    }
+    if (GetParam().replacing) {
+      WriteFileBytes(target_, kOldContent);
+      ::chmod(target_.c_str(), 0604);
+    }
+  }
+
+  // What the target holds, "<none>" when there is no such file.
+  std::string TargetContent() const {
+    return std::filesystem::exists(target_) ? ReadFileBytes(target_) : std::string("<none>");
+  }
+  std::string OldContent() const { return GetParam().replacing ? kOldContent : "<none>"; }
+
+  // The names in the folder besides the target's.
+  std::vector<std::string> OtherNames() const {
+    std::vector<std::string> names = folder_.Names();
+    std::erase(names, "roster.sav");
+    return names;
+  }
+
+  TempFolder folder_;
+  std::string target_ = folder_.File("roster.sav");
+};
+
+TEST_P(Replacement, NewFileIsSeenBeforeCommitOnlyWhenNamed) {
+  const mode_t mask = ::umask(027);
+  FileReplacement file(target_, GetParam().kind);
+  ::umask(mask);
+  file.Write(kNewContent);
+  const std::vector<std::string> others = OtherNames();
+  if (GetParam().kind == NewFileKind::Named) {
+    ASSERT_EQ(others.size(), 1u);
+    EXPECT_TRUE(IsTemporaryName(others[0])) << others[0];
+  } else {
+    EXPECT_EQ(others, std::vector<std::string>{});
+  }
+  EXPECT_EQ(TargetContent(), OldContent());
+
+  file.Commit();
+  EXPECT_EQ(TargetContent(), kNewContent);
+  EXPECT_EQ(ModeOf(target_), GetParam().replacing ? 0604u : 0640u);
+  EXPECT_TRUE(OtherNames().empty());
+}
+
+TEST_P(Replacement, AbandonedBeforeCommitLeavesTheFolderAsItWas) {
+  {
+    FileReplacement file(target_, GetParam().kind);
+    file.Write(kNewContent);
+  }
+  EXPECT_EQ(TargetContent(), OldContent());
+  EXPECT_TRUE(OtherNames().empty());
+}
+
+TEST_P(Replacement, WriteFaultLeavesTheFolderAsItWas) {
+  const std::string outcome = RunInChild([&] {
+    const rlimit limit{4, 4};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("setrlimit");
+    try {
+      FileReplacement file(target_, GetParam().kind);
+      file.Write(kNewContent);
+      file.Commit();
+    } catch (const Error& e) {
+      return std::string(e.what());
+    }
+    return std::string("no error");
+  });
+  EXPECT_EQ(outcome, "Stream write error");
+  EXPECT_EQ(TargetContent(), OldContent());
+  EXPECT_TRUE(OtherNames().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, Replacement,
+    ::testing::Values(ReplacementCase{"UnnamedOverAFile", NewFileKind::UnnamedWherePossible, true},
+                      ReplacementCase{"UnnamedAsANewFile", NewFileKind::UnnamedWherePossible, false},
+                      ReplacementCase{"NamedOverAFile", NewFileKind::Named, true},
+                      ReplacementCase{"NamedAsANewFile", NewFileKind::Named, false}),
+    [](const ::testing::TestParamInfo<ReplacementCase>& info) { return std::string(info.param.description); });
+
+// Naming an unnamed file takes no privilege: a user without any saves in his
+// own folder, and nothing shows there before the commit.
+TEST(UnprivilegedReplacement, NamesTheUnnamedFile) {
+  TempFolder folder;
+  if (!TakesUnnamedFiles(folder.Path())) GTEST_SKIP() << "the temporary folder's file system makes no unnamed files";
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(folder.Path().c_str(), 65534, 65534), 0);
+  }
+  const std::string target = folder.File("roster.sav");
+  const std::string outcome = RunInChild([&] {
+    if (!BecomeUnprivileged()) return std::string("cannot drop privileges");
+    WriteFileBytes(target, kOldContent);
+    FileReplacement file(target);
+    file.Write(kNewContent);
+    const std::size_t namesBeforeCommit = folder.Names().size();
+    file.Commit();
+    return std::to_string(namesBeforeCommit) + " name(s), then " + ReadFileBytes(target);
+  });
+  EXPECT_EQ(outcome, std::string("1 name(s), then ") + kNewContent);
+}
+
+class LinkReplacement : public ::testing::TestWithParam<NewFileKind> {
+ protected:
+  TempFolder folder_;
+};
+
+// A link to a file: the file is replaced and the link stays. A link to no
+// file: the name leads to the new content afterwards, although a new file
+// cannot be linked to a name that is taken.
+TEST_P(LinkReplacement, ReplacesWhatTheNameLeadsTo) {
+  WriteFileBytes(folder_.File("real.sav"), kOldContent);
+  std::filesystem::create_symlink("real.sav", folder_.File("link.sav"));
+  std::filesystem::create_symlink("gone.sav", folder_.File("dangling.sav"));
+
+  for (const char* name : {"link.sav", "dangling.sav"}) {
+    FileReplacement file(folder_.File(name), GetParam());
+    file.Write(name);
+    file.Commit();
+    EXPECT_EQ(ReadFileBytes(folder_.File(name)), name);
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(folder_.File("link.sav")));
+  EXPECT_EQ(ReadFileBytes(folder_.File("real.sav")), "link.sav");
+  for (const std::string& name : folder_.Names()) EXPECT_FALSE(IsTemporaryName(name)) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LinkReplacement,
+                         ::testing::Values(NewFileKind::UnnamedWherePossible, NewFileKind::Named),
+                         [](const ::testing::TestParamInfo<NewFileKind>& info) {
+                           return std::string(info.param == NewFileKind::Named ? "Named" : "Unnamed");
+                         });
+
+}  // namespace
+}  // namespace tolvaro

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QIcon>
+
+// The program's icon for its windows and dialogs, at every size rendered into
+// the program when it was built.
+QIcon ApplicationIcon();
