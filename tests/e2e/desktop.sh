@@ -200,8 +200,16 @@ pixel() {
     sed -n '2s/.*\(#[0-9A-Fa-f]\{6\}\).*/\1/p'
 }
 
-pixel_is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
+# pixel_is X Y COLOUR, pixel_is_not X Y COLOUR
+pixel_is() { local colour; colour=$(pixel "$1" "$2") && [ -n "$colour" ] && [ "$colour" = "$3" ]; }
 pixel_is_not() { local colour; colour=$(pixel "$1" "$2") && [ -n "$colour" ] && [ "$colour" != "$3" ]; }
+
+# pixels_differ X1 Y1 X2 Y2
+pixels_differ() {
+  local first second
+  first=$(pixel "$1" "$2") && second=$(pixel "$3" "$4") && [ -n "$first" ] && [ -n "$second" ] &&
+    [ "$first" != "$second" ]
+}
 
 # Text for a failure report: indented, with CR and no-break spaces made
 # visible.

@@ -34,8 +34,9 @@ readonly MM_DESCR=(129 424)
 # The roster grid right of the 250-wide panel and the 8-wide splitter: an
 # 18-high header, rows 18 high with a grid line at their bottom, an
 # indicator column, then "Игрок" and "Персонаж" 100 wide and "БЭ". Clicks go
-# to "Персонаж", colour probes to the left of "БЭ" where no digit is drawn.
-readonly GR_CLICK_X=424 GR_PROBE_X=481
+# to "Персонаж", colour probes to the left of "БЭ" where no digit is drawn;
+# row 20 is always below the last row.
+readonly GR_CLICK_X=424 GR_PROBE_X=481 GR_EMPTY_ROW=20
 gr_row_y() { echo $((51 + 18 * $1)); }
 gr_line_y() { echo $((60 + 18 * $1)); }
 # "Мочильня": the two list grids (rows 18 high, the first one's centre at 66)
@@ -122,13 +123,16 @@ start_program "$program" LANG="$LOCALE" LC_ALL="$LOCALE" LANGUAGE= QT_QPA_PLATFO
   XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" HOME="$work"
 eval "$(xdotool getwindowgeometry --shell "$main_window")"
 [ "$WIDTH" = 984 ] && [ "$HEIGHT" = 562 ] || fail "the client area is ${WIDTH}x${HEIGHT}, not 984x562"
-grid_empty=$(pixel "$GR_PROBE_X" "$(gr_row_y 0)")
 
 step "character 1: Новый adds a row"
 click_at "${BT_NEW[@]}"
-wait_for 10 "the roster grid shows a row" pixel_is_not "$GR_PROBE_X" "$(gr_row_y 0)" "$grid_empty"
+wait_for 10 "the roster grid shows a current row" \
+  pixels_differ "$GR_PROBE_X" "$(gr_row_y 0)" "$GR_PROBE_X" "$(gr_row_y "$GR_EMPTY_ROW")"
+# The colours that later steps look for.
 highlight=$(pixel "$GR_PROBE_X" "$(gr_row_y 0)")
 grid_line=$(pixel "$GR_PROBE_X" "$(gr_line_y 0)")
+grid_empty=$(pixel "$GR_PROBE_X" "$(gr_row_y "$GR_EMPTY_ROW")")
+[ -n "$highlight" ] && [ -n "$grid_line" ] && [ -n "$grid_empty" ] || fail "the roster grid's colours cannot be read"
 
 step "character 1: login and name typed in the property grid"
 type_property "$VG_LOGIN" "$LOGIN1" "the login editor"
@@ -182,8 +186,9 @@ cmp -s "$saved" "$work/expected.sav" ||
 step "delete: Удалить twice empties the roster"
 point_at "${BT_DEL[@]}"
 click_at "${BT_DEL[@]}"
+wait_for 10 "the roster grid shows one row" pixel_is "$GR_PROBE_X" "$(gr_line_y 1)" "$grid_empty"
 click_at "${BT_DEL[@]}"
-wait_for 10 "the roster grid shows no row" pixel_is_not "$GR_PROBE_X" "$(gr_line_y 0)" "$grid_line"
+wait_for 10 "the roster grid shows no row" pixel_is "$GR_PROBE_X" "$(gr_line_y 0)" "$grid_empty"
 
 step "load: the dialog opens"
 point_at "${BT_LOAD[@]}"
