@@ -140,7 +140,8 @@ desktop_start() {
     >"$desktop_work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   wait_for 20 "the X server reports its display" test -s "$desktop_work/display"
-  export DISPLAY=":$(head -n1 "$desktop_work/display")"
+  DISPLAY=":$(head -n1 "$desktop_work/display")"
+  export DISPLAY
   openbox --sm-disable >"$desktop_work/openbox.log" 2>&1 &
   wm_pid=$!
   wait_for 20 "the window manager runs" wm_running

@@ -21,7 +21,7 @@ readonly LOCALE=ru_RU.UTF-8
 
 # Positions in the main window's client area at its start size (984 x 562 at
 # 96 dpi). The page area of either page starts at (4, 25) and is 976 x 534.
-readonly TAB_GEN=(38 12) TAB_BAT=(115 12)
+readonly TAB_BAT=(115 12)
 # "Генератор": the bottom bar (40 high) holds the buttons, 100 x 25 each, at
 # x = 5, 110, 215, 320 and y = 10 within it.
 readonly BT_NEW=(59 541) BT_DEL=(164 541) BT_SAVE=(269 541) BT_LOAD=(374 541)
@@ -44,7 +44,7 @@ gr_line_y() { echo $((60 + 18 * $1)); }
 # left and the spin editors at x = 290, y = 40 and 63; the right side is
 # 350 pixels further. The result buttons and the memo are right of them.
 readonly BAT_RIGHT=350
-readonly BAT_CLICK_X=167 BAT_PROBE_X=223
+readonly BAT_CLICK_X=167 BAT_PROBE_X=228
 bat_row_y() { echo $((66 + 18 * $1)); }
 readonly CB_NO_WEAPON=(17 444)
 readonly SE_BONUS=(314 459) SE_AMOUNT=(314 482)
@@ -122,7 +122,9 @@ mkdir -m 700 "$work/runtime"
 start_program "$program" LANG="$LOCALE" LC_ALL="$LOCALE" LANGUAGE= QT_QPA_PLATFORM=xcb \
   XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" HOME="$work"
 eval "$(xdotool getwindowgeometry --shell "$main_window")"
-[ "$WIDTH" = 984 ] && [ "$HEIGHT" = 562 ] || fail "the client area is ${WIDTH}x${HEIGHT}, not 984x562"
+if [ "$WIDTH" != 984 ] || [ "$HEIGHT" != 562 ]; then
+  fail "the client area is ${WIDTH}x${HEIGHT}, not 984x562"
+fi
 
 step "character 1: Новый adds a row"
 click_at "${BT_NEW[@]}"
@@ -132,7 +134,9 @@ wait_for 10 "the roster grid shows a current row" \
 highlight=$(pixel "$GR_PROBE_X" "$(gr_row_y 0)")
 grid_line=$(pixel "$GR_PROBE_X" "$(gr_line_y 0)")
 grid_empty=$(pixel "$GR_PROBE_X" "$(gr_row_y "$GR_EMPTY_ROW")")
-[ -n "$highlight" ] && [ -n "$grid_line" ] && [ -n "$grid_empty" ] || fail "the roster grid's colours cannot be read"
+if [ -z "$highlight" ] || [ -z "$grid_line" ] || [ -z "$grid_empty" ]; then
+  fail "the roster grid's colours cannot be read"
+fi
 
 step "character 1: login and name typed in the property grid"
 type_property "$VG_LOGIN" "$LOGIN1" "the login editor"
