@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs with apt whatever the build and the tests need and is missing, and
-# generates the Russian UTF-8 locale that the locale tests run under.
-# Idempotent: apt and locale-gen are not touched when everything is there.
+# generates the Russian UTF-8 locale that the locale tests and the end-to-end
+# test run under. Idempotent: apt and locale-gen are not touched when
+# everything is there.
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,7 @@ packages=(
   librsvg2-bin dpkg-dev file lintian desktop-file-utils appstream xdotool x11-utils
   qt6-translations-l10n
   locales libc-l10n
+  openbox xclip x11-apps x11-xkb-utils xkb-data imagemagick
 )
 
 missing=()
