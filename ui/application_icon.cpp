@@ -2,9 +2,13 @@
 
 #include <QDirIterator>
 
+namespace tolvaro::ui {
+
 QIcon ApplicationIcon() {
   QIcon icon;
   QDirIterator pictures(QStringLiteral(":/icon"));
   while (pictures.hasNext()) icon.addFile(pictures.next());
   return icon;
 }
+
+}  // namespace tolvaro::ui

@@ -6,19 +6,19 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QVBoxLayout>
 #include <vector>
 
-#include "ui/check_group.h"
-#include "ui/range_spin_box.h"
-#include "ui/mouse_enter_focus.h"
+#include "ui/models/pers_field_table.h"
 #include "ui/page_area.h"
-#include "ui/panel_box.h"
-#include "ui/pers_grid.h"
-#include "ui/result_memo.h"
-#include "ui/ufMain.h"
+#include "ui/widgets/check_group.h"
+#include "ui/widgets/mouse_enter_focus.h"
+#include "ui/widgets/panel_box.h"
+#include "ui/widgets/pers_grid.h"
+#include "ui/widgets/range_spin_box.h"
+#include "ui/widgets/result_memo.h"
+
+namespace tolvaro::ui {
 
 namespace {
 
@@ -37,24 +37,6 @@ constexpr int kCommandHeight = 150;
 constexpr QMargins kCommandMargins(5, 10, 5, 0);
 constexpr int kButtonHeight = 25;
 constexpr int kButtonGap = 6;  // the second button stands at y = 41
-
-// Both lists show the roster's columns; only the beauty column's caption is
-// spelt differently here, and only the first four are shown.
-std::vector<GridColumn> ListColumns() {
-  return {
-      {QStringLiteral("Игрок"), "Login", 100},
-      {QStringLiteral("Персонаж"), "Name", 100},
-      {QStringLiteral("БЭ"), "E", 50},
-      {QStringLiteral("РЭ"), "RE", -1},
-      {QStringLiteral("Стоим."), "C", 50, false},
-      {QStringLiteral("Сила"), "S", 50, false},
-      {QStringLiteral("Ловк."), "L", 50, false},
-      {QStringLiteral("Кросота"), "K", 50, false},
-      {QStringLiteral("Фехт."), "M", 50, false},
-      {QStringLiteral("РБ"), "R", 50, false},
-      {QStringLiteral("Бег"), "B", 50, false},
-  };
-}
 
 QStringList OptionCaptions() {
   return {QStringLiteral("Без оружия"), QStringLiteral("Попытка обезоружить"), QStringLiteral("Не убивать"),
@@ -129,7 +111,7 @@ BatSidePanel BuildSide(tolvaro::PersTable& list, const SideNames& names, const Q
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
-  side.grBat = new PersGrid(list, ListColumns(), side.gbBat);
+  side.grBat = new PersGrid(list, DuelListColumns(), side.gbBat);
   side.grBat->setObjectName(names.grBat);
   side.grBat->setAccessibleName(side.gbBat->accessibleName());
   layout->addWidget(side.grBat, 1);
@@ -156,57 +138,86 @@ BatSidePanel BuildSide(tolvaro::PersTable& list, const SideNames& names, const Q
 }
 
 // The side's stops in Tab order: its list, its check group, bonus, opponents.
-std::vector<QWidget*> TabStops(const BatSidePanel& side) {
-  std::vector<QWidget*> stops{side.grBat};
+void AddTabStops(const BatSidePanel& side, std::vector<QWidget*>& stops) {
+  stops.push_back(side.grBat);
   for (int item = 0; item < side.cgBatOpt->Count(); ++item) stops.push_back(side.cgBatOpt->Item(item));
   stops.push_back(side.seBatOptBonus);
   stops.push_back(side.seBatOptAmount);
-  return stops;
+}
+
+tolvaro::DuelSide DuelSideOf(const BatSidePanel& panel, tolvaro::PersTable& list) {
+  const CheckGroup& options = *panel.cgBatOpt;
+  return tolvaro::DuelSide{
+      .List = list,
+      .NoWeapon = options.IsChecked(kNoWeaponOption),
+      .Disarm = options.IsChecked(kDisarmOption),
+      .NoKill = options.IsChecked(kNoKillOption),
+      .NoCripple = options.IsChecked(kNoCrippleOption),
+      .Bonus = panel.seBatOptBonus->value(),
+      .Amount = panel.seBatOptAmount->value(),
+  };
 }
 
 }  // namespace
 
-void BuildBatPage(TfMain& window) {
-  BatPage& page = window.batPage;
-  auto* layout = new QHBoxLayout(page.tsBat);
+BatPage::BatPage(tolvaro::PersTable& bat1, tolvaro::PersTable& bat2, QWidget* parent)
+    : QWidget(parent), mdBat1(bat1), mdBat2(bat2) {
+  setObjectName("tsBat");
+  setAccessibleName(QStringLiteral("Мочильня"));
+}
+
+void BatPage::Build() {
+  auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(kPageAreaMargins);
   layout->setSpacing(0);
 
-  page.left = BuildSide(window.Bat1(), kLeftNames, QStringLiteral(" 1й персонаж "), page.tsBat);
-  page.right = BuildSide(window.Bat2(), kRightNames, QStringLiteral(" 2й персонаж "), page.tsBat);
-  layout->addWidget(page.left.gbBat, 0);
-  layout->addWidget(page.right.gbBat, 0);
+  left = BuildSide(mdBat1, kLeftNames, QStringLiteral(" 1й персонаж "), this);
+  right = BuildSide(mdBat2, kRightNames, QStringLiteral(" 2й персонаж "), this);
+  layout->addWidget(left.gbBat, 0);
+  layout->addWidget(right.gbBat, 0);
 
-  page.grBatRes = NewPanel("grBatRes", QStringLiteral(" Результат "), PanelBox::kCaptionedMargins, page.tsBat);
-  layout->addWidget(page.grBatRes, 1);
-  auto* resultLayout = new QVBoxLayout(page.grBatRes);
+  grBatRes = NewPanel("grBatRes", QStringLiteral(" Результат "), PanelBox::kCaptionedMargins, this);
+  layout->addWidget(grBatRes, 1);
+  auto* resultLayout = new QVBoxLayout(grBatRes);
   resultLayout->setContentsMargins(0, 0, 0, 0);
   resultLayout->setSpacing(0);
-  page.mmBatRes = new ResultMemo(page.grBatRes);
-  page.mmBatRes->setObjectName("mmBatRes");
-  page.mmBatRes->setAccessibleName(page.grBatRes->accessibleName());
-  resultLayout->addWidget(page.mmBatRes, 1);
+  mmBatRes = new ResultMemo(grBatRes);
+  mmBatRes->setObjectName("mmBatRes");
+  mmBatRes->setAccessibleName(grBatRes->accessibleName());
+  resultLayout->addWidget(mmBatRes, 1);
 
-  page.gbBatCon = NewPanel("gbBatCon", QString(), QMargins(), page.grBatRes);
-  page.gbBatCon->setFixedHeight(kCommandHeight);
-  resultLayout->addWidget(page.gbBatCon, 0);
-  auto* commandLayout = new QVBoxLayout(page.gbBatCon);
+  gbBatCon = NewPanel("gbBatCon", QString(), QMargins(), grBatRes);
+  gbBatCon->setFixedHeight(kCommandHeight);
+  resultLayout->addWidget(gbBatCon, 0);
+  auto* commandLayout = new QVBoxLayout(gbBatCon);
   commandLayout->setContentsMargins(kCommandMargins);
   commandLayout->setSpacing(kButtonGap);
-  page.btBatRes = NewButton("btBatRes", QStringLiteral("Результат боя"), page.gbBatCon);
-  page.btPersPrint = NewButton("btPersPrint", QStringLiteral("Таблица 1го персонажа"), page.gbBatCon);
-  commandLayout->addWidget(page.btBatRes);
-  commandLayout->addWidget(page.btPersPrint);
+  btBatRes = NewButton("btBatRes", QStringLiteral("Результат боя"), gbBatCon);
+  btPersPrint = NewButton("btPersPrint", QStringLiteral("Таблица 1го персонажа"), gbBatCon);
+  commandLayout->addWidget(btBatRes);
+  commandLayout->addWidget(btPersPrint);
   commandLayout->addStretch(1);
 
-  QObject::connect(page.btBatRes, &QPushButton::clicked, &window, &TfMain::btBatResClick);
-  QObject::connect(page.btPersPrint, &QPushButton::clicked, &window, &TfMain::btPersPrintClick);
+  connect(btBatRes, &QPushButton::clicked, this, &BatPage::DuelPressed);
+  connect(btPersPrint, &QPushButton::clicked, this, &BatPage::SheetPressed);
 
-  // From the page tabs through the left side, the right side, the two
-  // buttons and the memo.
-  std::vector<QWidget*> order{window.pcMain->tabBar()};
-  for (QWidget* stop : TabStops(page.left)) order.push_back(stop);
-  for (QWidget* stop : TabStops(page.right)) order.push_back(stop);
-  order.insert(order.end(), {page.btBatRes, page.btPersPrint, page.mmBatRes});
-  for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+  // A page already on the screen shows its new controls now, before it is
+  // next drawn, rather than a pass of the event loop later.
+  if (isVisible()) {
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) control->show();
+  }
 }
+
+std::vector<QWidget*> BatPage::TabStops() const {
+  std::vector<QWidget*> stops;
+  AddTabStops(left, stops);
+  AddTabStops(right, stops);
+  stops.insert(stops.end(), {btBatRes, btPersPrint, mmBatRes});
+  return stops;
+}
+
+tolvaro::DuelSide BatPage::FirstSide() const { return DuelSideOf(left, mdBat1); }
+
+tolvaro::DuelSide BatPage::SecondSide() const { return DuelSideOf(right, mdBat2); }
+
+}  // namespace tolvaro::ui

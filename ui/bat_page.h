@@ -1,14 +1,21 @@
 #pragma once
 
-class CheckGroup;
-class RangeSpinBox;
-class PanelBox;
-class PersGrid;
+#include <QWidget>
+#include <vector>
+
+#include "duel/duel_types.h"
+#include "roster/pers_table.h"
+
 class QLabel;
 class QPushButton;
-class QWidget;
+
+namespace tolvaro::ui {
+
+class CheckGroup;
+class PanelBox;
+class PersGrid;
+class RangeSpinBox;
 class ResultMemo;
-class TfMain;
 
 // The items of each side's option group, in their order.
 enum BatOption { kNoWeaponOption, kDisarmOption, kNoKillOption, kNoCrippleOption, kBatOptionCount };
@@ -25,9 +32,41 @@ struct BatSidePanel {
   RangeSpinBox* seBatOptAmount = nullptr;
 };
 
-// The controls of the page tsBat "Мочильня".
-struct BatPage {
-  QWidget* tsBat = nullptr;
+// The page tsBat "Мочильня" over the two duel lists: each side's list and
+// options, the result memo and the two command buttons, whose presses it
+// passes on. The page is made empty; its controls are built once, by Build.
+class BatPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  // The lists outlive the page.
+  BatPage(tolvaro::PersTable& bat1, tolvaro::PersTable& bat2, QWidget* parent = nullptr);
+
+  bool IsBuilt() const { return mmBatRes != nullptr; }
+  // Builds the controls; a page already on the screen shows them at once.
+  // REQUIRES: !IsBuilt().
+  void Build();
+
+  // The remaining members REQUIRE IsBuilt().
+
+  // The page's controls in Tab order: the left side (list, options, bonus,
+  // opponents), the right side, the two buttons, the memo.
+  std::vector<QWidget*> TabStops() const;
+
+  // Each side of the duel as its panel sets it up; the current record of its
+  // list is the character.
+  tolvaro::DuelSide FirstSide() const;
+  tolvaro::DuelSide SecondSide() const;
+
+  ResultMemo& Result() const { return *mmBatRes; }
+
+ signals:
+  void DuelPressed();
+  void SheetPressed();
+
+ private:
+  tolvaro::PersTable& mdBat1;
+  tolvaro::PersTable& mdBat2;
   BatSidePanel left;   // gbBatLeft over mdBat1
   BatSidePanel right;  // gbBatRiht over mdBat2
   PanelBox* grBatRes = nullptr;
@@ -37,8 +76,4 @@ struct BatPage {
   QPushButton* btPersPrint = nullptr;
 };
 
-// Builds the controls of the window's page tsBat over its duel lists: layout,
-// captions, bindings and the Tab order from the page tabs on. Keeps the
-// controls in the window for its handlers and wires the two buttons to them.
-// REQUIRES: the page exists and has no controls yet.
-void BuildBatPage(TfMain& window);
+}  // namespace tolvaro::ui

@@ -1,32 +1,54 @@
 #pragma once
 
-#include <QPushButton>
+#include <QWidget>
+#include <vector>
 
 #include "roster/pers_table.h"
+
+class QGroupBox;
+class QPushButton;
+
+namespace tolvaro::ui {
 
 class FieldMemo;
 class HotZoneSplitter;
 class PersGrid;
 class PersPropertyGrid;
-class QGroupBox;
-class QWidget;
+class RecordLink;
 
-// The controls of the page tsGen "Генератор" that the window wires up.
-struct GenPage {
-  QWidget* page = nullptr;
-  QGroupBox* gbGenBot = nullptr;
-  QPushButton* btNew = nullptr;
-  QPushButton* btDel = nullptr;
-  QPushButton* btSave = nullptr;
-  QPushButton* btLoad = nullptr;
-  QGroupBox* gbPers = nullptr;
-  PersPropertyGrid* vgGen = nullptr;
-  QGroupBox* gbPersDescr = nullptr;
-  FieldMemo* mmDescr = nullptr;
-  HotZoneSplitter* spMain = nullptr;
-  PersGrid* grGen = nullptr;
+// The page tsGen "Генератор" over the roster: its grid, the property grid and
+// the description memo that edit the current character, and the four command
+// buttons, whose presses it passes on.
+class GenPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  // The roster outlives the page.
+  explicit GenPage(tolvaro::PersTable& pers, QWidget* parent = nullptr);
+
+  // The page's controls in Tab order: the four buttons, the roster grid, the
+  // property grid, the description memo.
+  std::vector<QWidget*> TabStops() const;
+
+ signals:
+  void NewPressed();
+  void DeletePressed();
+  void SavePressed();
+  void LoadPressed();
+
+ private:
+  RecordLink* dsPers;
+  QGroupBox* gbGenBot;
+  QPushButton* btNew;
+  QPushButton* btDel;
+  QPushButton* btSave;
+  QPushButton* btLoad;
+  QGroupBox* gbPers;
+  PersPropertyGrid* vgGen;
+  QGroupBox* gbPersDescr;
+  FieldMemo* mmDescr;
+  HotZoneSplitter* spMain;
+  PersGrid* grGen;
 };
 
-// Builds the page over the roster pers: the layout, captions and bindings.
-// The buttons' handlers are the window's to connect.
-GenPage BuildGenPage(tolvaro::PersTable& pers, QWidget* parent);
+}  // namespace tolvaro::ui

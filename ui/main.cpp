@@ -2,8 +2,8 @@
 #include "ui/ufMain.h"
 
 int main(int argc, char* argv[]) {
-  TolvaroApplication app(argc, argv);
-  TfMain fMain;
+  tolvaro::ui::TolvaroApplication app(argc, argv);
+  tolvaro::ui::TfMain fMain;
   fMain.show();
   return app.exec();
 }

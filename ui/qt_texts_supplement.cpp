@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace tolvaro::ui {
+
 namespace {
 
 struct Supplement {
@@ -28,3 +30,5 @@ QString QtTextsSupplement::translate(const char* context, const char* sourceText
   }
   return {};
 }
+
+}  // namespace tolvaro::ui

@@ -2,6 +2,8 @@
 
 #include <QTranslator>
 
+namespace tolvaro::ui {
+
 // Russian for the few of Qt's own texts that Qt's Russian catalogue lacks:
 // the type that the file dialogs show for a folder, a drive or a link.
 // Installed before that catalogue, it is asked only for texts the catalogue
@@ -16,3 +18,5 @@ class QtTextsSupplement : public QTranslator {
                     int n = -1) const override;
   bool isEmpty() const override { return false; }
 };
+
+}  // namespace tolvaro::ui

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+namespace tolvaro::ui {
+
 namespace {
 
 constexpr const char* kFilter = "*.sav";
@@ -45,3 +47,5 @@ void RosterFileDialog::done(int result) {
 }
 
 QString ExecutableFolder() { return QCoreApplication::applicationDirPath(); }
+
+}  // namespace tolvaro::ui

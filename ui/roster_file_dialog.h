@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+namespace tolvaro::ui {
+
 // The open and save dialogs of roster files (odMain, sdMain): one filter shown
 // as "*.sav", the default extension .sav, the platform's own title. The open
 // dialog takes only existing files; the save dialog replaces a file without
@@ -29,3 +31,5 @@ class RosterFileDialog : public QFileDialog {
 
 // The folder that holds the executable, without a trailing separator.
 QString ExecutableFolder();
+
+}  // namespace tolvaro::ui

@@ -11,9 +11,11 @@
 
 #include "rosterfile/file_error.h"
 #include "ui/application_icon.h"
+#include "ui/models/text_codec.h"
 #include "ui/qt_texts_supplement.h"
-#include "ui/text_codec.h"
 #include "ui/window_font.h"
+
+namespace tolvaro::ui {
 
 QString ApplicationTitle(const QString& executablePath) {
   QString name = QFileInfo(executablePath).fileName();
@@ -108,3 +110,5 @@ void TolvaroApplication::ShowFailure(const QString& text) {
   const std::unique_ptr<QMessageBox> box(NewFailureBox(text, QApplication::activeWindow()));
   box->exec();
 }
+
+}  // namespace tolvaro::ui

@@ -9,6 +9,8 @@
 class QMessageBox;
 class QWidget;
 
+namespace tolvaro::ui {
+
 // The application's title: the executable's file name without its folder and
 // without everything from its first full stop on, every letter after the
 // first in lower case ("/opt/TOLVARO.bin" gives "Tolvaro").
@@ -48,3 +50,5 @@ class TolvaroApplication : public QApplication {
   int deliveryDepth_ = 0;
   std::vector<QString> failures_;
 };
+
+}  // namespace tolvaro::ui

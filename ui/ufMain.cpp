@@ -6,18 +6,18 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTimer>
+#include <vector>
 
 #include "roster/held_notifications.h"
 #include "roster/pers_record.h"
 #include "rosterfile/roster_file.h"
 #include "ui/bat_page.h"
+#include "ui/first_frame.h"
 #include "ui/gen_page.h"
-#include "ui/field_memo.h"
-#include "ui/pers_grid.h"
-#include "ui/pers_property_grid.h"
 #include "ui/roster_file_dialog.h"
 #include "ui/window_font.h"
+
+namespace tolvaro::ui {
 
 namespace {
 
@@ -28,8 +28,16 @@ tolvaro::PersTable& WithPersFields(tolvaro::PersTable& table) {
   return table;
 }
 
-
 std::string FileNameForCore(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// Tab moves from the page tabs through a page's controls in the given order.
+void ChainTabOrder(QWidget* tabs, const std::vector<QWidget*>& stops) {
+  QWidget* previous = tabs;
+  for (QWidget* stop : stops) {
+    QWidget::setTabOrder(previous, stop);
+    previous = stop;
+  }
+}
 
 }  // namespace
 
@@ -46,25 +54,22 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent), roster(WithPersFields(mdP
   pcMain->setDocumentMode(false);
   setCentralWidget(pcMain);
 
-  GenPage gen = BuildGenPage(mdPers, pcMain);
-  pcMain->addTab(gen.page, QStringLiteral("Генератор"));
-  batPage.tsBat = new QWidget(pcMain);
-  batPage.tsBat->setObjectName("tsBat");
-  pcMain->addTab(batPage.tsBat, QStringLiteral("Мочильня"));
-  batPage.tsBat->setAccessibleName(QStringLiteral("Мочильня"));
+  tsGen = new GenPage(mdPers, pcMain);
+  pcMain->addTab(tsGen, tsGen->accessibleName());
+  tsBat = new BatPage(mdBat1, mdBat2, pcMain);
+  pcMain->addTab(tsBat, tsBat->accessibleName());
   pcMain->setCurrentIndex(0);
   connect(pcMain, &QTabWidget::currentChanged, this, &TfMain::pcMainChange);
 
-  connect(gen.btNew, &QPushButton::clicked, this, &TfMain::btNewClick);
-  connect(gen.btDel, &QPushButton::clicked, this, &TfMain::btDelClick);
-  connect(gen.btSave, &QPushButton::clicked, this, &TfMain::btSaveClick);
-  connect(gen.btLoad, &QPushButton::clicked, this, &TfMain::btLoadClick);
+  connect(tsGen, &GenPage::NewPressed, this, &TfMain::btNewClick);
+  connect(tsGen, &GenPage::DeletePressed, this, &TfMain::btDelClick);
+  connect(tsGen, &GenPage::SavePressed, this, &TfMain::btSaveClick);
+  connect(tsGen, &GenPage::LoadPressed, this, &TfMain::btLoadClick);
+  connect(tsBat, &BatPage::DuelPressed, this, &TfMain::btBatResClick);
+  connect(tsBat, &BatPage::SheetPressed, this, &TfMain::btPersPrintClick);
 
-  // Tab order: the page tabs, the buttons, the roster grid, the property
-  // grid, the description memo.
-  QWidget* order[] = {pcMain->tabBar(), gen.btNew, gen.btDel, gen.btSave, gen.btLoad,
-                      gen.grGen, gen.vgGen, gen.mmDescr};
-  for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  ChainTabOrder(pcMain->tabBar(), tsGen->TabStops());
+  RunAfterFirstFrame(*this, [this] { EnsureBatPage(); });
 
   resize(kClientSize);
   if (screen != nullptr) {
@@ -77,22 +82,10 @@ TfMain::~TfMain() {
   delete pcMain;
 }
 
-void TfMain::paintEvent(QPaintEvent* event) {
-  QMainWindow::paintEvent(event);
-  if (batPageScheduled) return;
-  batPageScheduled = true;
-  // Queued: runs once this frame is on the screen.
-  QTimer::singleShot(0, this, &TfMain::EnsureBatPage);
-}
-
 void TfMain::EnsureBatPage() {
-  if (batPage.mmBatRes != nullptr) return;  // built
-  BuildBatPage(*this);
-  // A page already on the screen shows its new controls now, before it is
-  // next drawn, rather than a pass of the event loop later.
-  if (batPage.tsBat->isVisible()) {
-    for (QWidget* control : batPage.tsBat->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) control->show();
-  }
+  if (tsBat->IsBuilt()) return;
+  tsBat->Build();
+  ChainTabOrder(pcMain->tabBar(), tsBat->TabStops());
 }
 
 RosterFileDialog& TfMain::FileDialog(RosterFileDialog*& dialog, QFileDialog::AcceptMode mode, const char* name) {
@@ -125,3 +118,5 @@ void TfMain::LoadRosterFrom(const QString& file) {
   tolvaro::HeldNotifications held(mdPers);
   tolvaro::LoadRoster(mdPers, FileNameForCore(file));
 }
+
+}  // namespace tolvaro::ui

@@ -6,16 +6,20 @@
 #include "duel/duel_random.h"
 #include "roster/pers_roster.h"
 #include "roster/pers_table.h"
-#include "ui/bat_page.h"
 
 class QTabWidget;
+
+namespace tolvaro::ui {
+
+class BatPage;
+class GenPage;
 class RosterFileDialog;
-struct GenPage;
 
 // The main window fMain. It owns, for the whole run, the roster mdPers with
-// its rules (PersRoster, which holds SuppressRecalc) and the duel lists
-// mdBat1 and mdBat2, and it wires the controls of its two pages to them.
-// Failures of its handlers are not caught here: the application shows them.
+// its rules (PersRoster, which holds SuppressRecalc), the duel lists mdBat1
+// and mdBat2 and the duel's random source; it builds its two pages over them
+// and wires what happens on the pages to its handlers. Failures of its
+// handlers are not caught here: the application shows them.
 class TfMain : public QMainWindow {
   Q_OBJECT
 
@@ -45,26 +49,26 @@ class TfMain : public QMainWindow {
   void btPersPrintClick();
 
  private:
-  friend void BuildBatPage(TfMain& window);
-
-  void paintEvent(QPaintEvent* event) override;
   // The duel page is hidden at start: its controls are built once, right
   // after the window's first frame (so the window shows sooner), or at once
   // should the page be shown before that.
   void EnsureBatPage();
 
+  // Made when first shown (a file dialog is costly to build), then kept for
+  // the run so that each offers again the name last chosen in it.
+  RosterFileDialog& FileDialog(RosterFileDialog*& dialog, QFileDialog::AcceptMode mode, const char* name);
+
   tolvaro::PersTable mdPers{"mdPers"};
   tolvaro::PersTable mdBat1{"mdBat1"};
   tolvaro::PersTable mdBat2{"mdBat2"};
   tolvaro::PersRoster roster;
+  tolvaro::DuelRandom random;  // the duel's one random source for the whole run
 
   QTabWidget* pcMain;
-  // Made when first shown (a file dialog is costly to build), then kept for
-  // the run so that each offers again the name last chosen in it.
-  RosterFileDialog& FileDialog(RosterFileDialog*& dialog, QFileDialog::AcceptMode mode, const char* name);
+  GenPage* tsGen;
+  BatPage* tsBat;
   RosterFileDialog* odMain = nullptr;
   RosterFileDialog* sdMain = nullptr;
-  BatPage batPage;
-  bool batPageScheduled = false;
-  tolvaro::DuelRandom random;  // the duel's one random source for the whole run
 };
+
+}  // namespace tolvaro::ui

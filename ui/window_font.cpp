@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <cmath>
 
+namespace tolvaro::ui {
+
 namespace {
 
 constexpr int kPixelsAt96Dpi = 11;
@@ -31,3 +33,5 @@ QFont WindowFont(const QScreen* screen) {
   font.setPixelSize(static_cast<int>(std::lround(kPixelsAt96Dpi * dpi / 96.0)));
   return font;
 }
+
+}  // namespace tolvaro::ui

@@ -6,6 +6,8 @@
 
 class QScreen;
 
+namespace tolvaro::ui {
+
 // The window font's family among the installed ones: Tahoma, or else the
 // first installed of the faces drawn to its metrics; empty when none is, and
 // the toolkit's sans-serif is taken.
@@ -15,3 +17,5 @@ QString WindowFontFamily(const QStringList& installed);
 // otherwise the nearest sans-serif at the same pixel height, scaled with the
 // screen's setting.
 QFont WindowFont(const QScreen* screen);
+
+}  // namespace tolvaro::ui

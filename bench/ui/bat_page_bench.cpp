@@ -17,6 +17,9 @@
 #include "roster/pers_table.h"
 #include "ui/ufMain.h"
 
+using namespace tolvaro::ui;
+
+
 namespace {
 
 constexpr int kCharacters = 100'000;

@@ -16,9 +16,12 @@
 #include "roster/pers_record.h"
 #include "roster/pers_roster.h"
 #include "rosterfile/roster_file.h"
-#include "ui/pers_grid.h"
 #include "ui/tolvaro_application.h"
 #include "ui/ufMain.h"
+#include "ui/widgets/pers_grid.h"
+
+using namespace tolvaro::ui;
+
 
 namespace {
 

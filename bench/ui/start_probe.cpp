@@ -12,8 +12,8 @@
 #ifdef TOLVARO_PROBE_MAIN_WINDOW
 #include "ui/tolvaro_application.h"
 #include "ui/ufMain.h"
-using Application = TolvaroApplication;
-using Window = TfMain;
+using Application = tolvaro::ui::TolvaroApplication;
+using Window = tolvaro::ui::TfMain;
 #else
 #include <QApplication>
 #include <QLabel>

@@ -14,6 +14,9 @@
 #include "ui/tolvaro_application.h"
 #include "ui/ufMain.h"
 
+using namespace tolvaro::ui;
+
+
 namespace {
 
 void Grab(QWidget* page, const QString& file) {

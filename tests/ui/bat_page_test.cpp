@@ -20,10 +20,13 @@
 #include "tests/support/cp1251.h"
 #include "tests/ui/bat_test_support.h"
 #include "tests/ui/ui_test_support.h"
-#include "ui/panel_box.h"
-#include "ui/pers_table_model.h"
-#include "ui/text_codec.h"
+#include "ui/bat_page.h"
+#include "ui/models/pers_table_model.h"
+#include "ui/models/text_codec.h"
 #include "ui/ufMain.h"
+#include "ui/widgets/panel_box.h"
+
+using namespace tolvaro::ui;
 
 using namespace tolvaro::testing;
 
@@ -176,25 +179,25 @@ class BatPageTest : public QObject {
     const QString options = QStringLiteral("Опции");
     const QString bonus = QStringLiteral("Суммарный бонус, %");
     const QString amount = QStringLiteral("Количество противников");
-    row("gbBatLeft", "PanelBox", QStringLiteral(" 1й персонаж "), left);
-    row("grBatLeft", "PersGrid", QString(), left);
-    row("gbBatOptLeft", "PanelBox", QStringLiteral(" Опции "), options);
-    row("cgBatOptLeft", "CheckGroup", QString(), options);
+    row("gbBatLeft", "tolvaro::ui::PanelBox", QStringLiteral(" 1й персонаж "), left);
+    row("grBatLeft", "tolvaro::ui::PersGrid", QString(), left);
+    row("gbBatOptLeft", "tolvaro::ui::PanelBox", QStringLiteral(" Опции "), options);
+    row("cgBatOptLeft", "tolvaro::ui::CheckGroup", QString(), options);
     row("lbBatOptLeft1", "QLabel", bonus, bonus);
-    row("seBatOptBonusLeft", "RangeSpinBox", QString(), bonus);
+    row("seBatOptBonusLeft", "tolvaro::ui::RangeSpinBox", QString(), bonus);
     row("lbBatOptLeft2", "QLabel", amount, amount);
-    row("seBatOptAmountLeft", "RangeSpinBox", QString(), amount);
-    row("gbBatRiht", "PanelBox", QStringLiteral(" 2й персонаж "), right);
-    row("grBatRight", "PersGrid", QString(), right);
-    row("gbBatOptRight", "PanelBox", QStringLiteral(" Опции "), options);
-    row("cgBatOptRight", "CheckGroup", QString(), options);
+    row("seBatOptAmountLeft", "tolvaro::ui::RangeSpinBox", QString(), amount);
+    row("gbBatRiht", "tolvaro::ui::PanelBox", QStringLiteral(" 2й персонаж "), right);
+    row("grBatRight", "tolvaro::ui::PersGrid", QString(), right);
+    row("gbBatOptRight", "tolvaro::ui::PanelBox", QStringLiteral(" Опции "), options);
+    row("cgBatOptRight", "tolvaro::ui::CheckGroup", QString(), options);
     row("lbBatOptRight1", "QLabel", bonus, bonus);
-    row("seBatOptBonusRight", "RangeSpinBox", QString(), bonus);
+    row("seBatOptBonusRight", "tolvaro::ui::RangeSpinBox", QString(), bonus);
     row("lbBatOptRight2", "QLabel", amount, amount);
-    row("seBatOptAmountRight", "RangeSpinBox", QString(), amount);
-    row("grBatRes", "PanelBox", QStringLiteral(" Результат "), QStringLiteral("Результат"));
-    row("mmBatRes", "ResultMemo", QString(), QStringLiteral("Результат"));
-    row("gbBatCon", "PanelBox", QString(), QString());
+    row("seBatOptAmountRight", "tolvaro::ui::RangeSpinBox", QString(), amount);
+    row("grBatRes", "tolvaro::ui::PanelBox", QStringLiteral(" Результат "), QStringLiteral("Результат"));
+    row("mmBatRes", "tolvaro::ui::ResultMemo", QString(), QStringLiteral("Результат"));
+    row("gbBatCon", "tolvaro::ui::PanelBox", QString(), QString());
     row("btBatRes", "QPushButton", QStringLiteral("Результат боя"), QStringLiteral("Результат боя"));
     row("btPersPrint", "QPushButton", QStringLiteral("Таблица 1го персонажа"), QStringLiteral("Таблица 1го персонажа"));
   }
@@ -859,3 +862,4 @@ class BatPageTest : public QObject {
 TOLVARO_UI_TEST_MAIN(BatPageTest)
 
 #include "bat_page_test.moc"
+

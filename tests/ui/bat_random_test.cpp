@@ -46,9 +46,12 @@
 #include "sheet/pers_sheet.h"
 #include "tests/ui/bat_test_support.h"
 #include "tests/ui/ui_test_support.h"
-#include "ui/grid_headers.h"
-#include "ui/text_codec.h"
+#include "ui/bat_page.h"
+#include "ui/models/text_codec.h"
 #include "ui/tolvaro_application.h"
+#include "ui/widgets/grid_headers.h"
+
+using namespace tolvaro::ui;
 
 using namespace tolvaro::testing;
 using tolvaro::PersRecord;
@@ -893,3 +896,4 @@ class BatRandomTest : public QObject {
 TOLVARO_UI_TEST_MAIN(BatRandomTest)
 
 #include "bat_random_test.moc"
+

@@ -7,7 +7,10 @@
 
 #include "roster/pers_table.h"
 #include "tests/support/cp1251.h"
-#include "ui/text_codec.h"
+#include "ui/models/text_codec.h"
+
+using namespace tolvaro::ui;
+
 
 namespace tolvaro::testing {
 namespace {

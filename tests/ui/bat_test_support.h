@@ -6,21 +6,21 @@
 #include <initializer_list>
 #include <string>
 
-#include "ui/check_group.h"
-#include "ui/field_memo.h"
-#include "ui/pers_property_grid.h"
-#include "ui/range_spin_box.h"
-#include "ui/pers_grid.h"
-#include "ui/result_memo.h"
 #include "ui/ufMain.h"
+#include "ui/widgets/check_group.h"
+#include "ui/widgets/field_memo.h"
+#include "ui/widgets/pers_grid.h"
+#include "ui/widgets/pers_property_grid.h"
+#include "ui/widgets/range_spin_box.h"
+#include "ui/widgets/result_memo.h"
 
 namespace tolvaro::testing {
 
 // The controls of a window that the tests drive, found by their objectNames.
 struct WindowControls {
-  explicit WindowControls(TfMain& window);
+  explicit WindowControls(ui::TfMain& window);
 
-  TfMain& window;
+  ui::TfMain& window;
   QTabWidget* pcMain;
   QWidget* tsGen;
   QWidget* tsBat;
@@ -28,18 +28,18 @@ struct WindowControls {
   QPushButton* btDel;
   QPushButton* btSave;
   QPushButton* btLoad;
-  PersGrid* grGen;
-  PersPropertyGrid* vgGen;
-  FieldMemo* mmDescr;
-  PersGrid* grBatLeft;
-  PersGrid* grBatRight;
-  CheckGroup* cgBatOptLeft;
-  CheckGroup* cgBatOptRight;
-  RangeSpinBox* seBatOptBonusLeft;
-  RangeSpinBox* seBatOptAmountLeft;
-  RangeSpinBox* seBatOptBonusRight;
-  RangeSpinBox* seBatOptAmountRight;
-  ResultMemo* mmBatRes;
+  ui::PersGrid* grGen;
+  ui::PersPropertyGrid* vgGen;
+  ui::FieldMemo* mmDescr;
+  ui::PersGrid* grBatLeft;
+  ui::PersGrid* grBatRight;
+  ui::CheckGroup* cgBatOptLeft;
+  ui::CheckGroup* cgBatOptRight;
+  ui::RangeSpinBox* seBatOptBonusLeft;
+  ui::RangeSpinBox* seBatOptAmountLeft;
+  ui::RangeSpinBox* seBatOptBonusRight;
+  ui::RangeSpinBox* seBatOptAmountRight;
+  ui::ResultMemo* mmBatRes;
   QPushButton* btBatRes;
   QPushButton* btPersPrint;
 };
@@ -70,21 +70,21 @@ void Press(QPushButton* button);
 // Writes one value into the current roster record as a finished entry of the
 // generator page's property grid or description memo does: the record enters
 // its edit state by itself and stays in it.
-void WriteField(TfMain& window, const char* field, const std::string& text);
-void WriteField(TfMain& window, const char* field, int value);
+void WriteField(ui::TfMain& window, const char* field, const std::string& text);
+void WriteField(ui::TfMain& window, const char* field, int value);
 
 // "Новый" on the generator page, then the character's values entered.
 void AddCharacter(const WindowControls& controls, const Character& character);
 
 // Clicks the row of a list grid whose "Персонаж" cell shows name.
-void ChooseRow(PersGrid* grid, const QString& name);
+void ChooseRow(ui::PersGrid* grid, const QString& name);
 
 // The "Персонаж" cells of a grid, top to bottom, and the one of its current row.
-QStringList ShownNames(const PersGrid* grid);
-QString CurrentName(const PersGrid* grid);
+QStringList ShownNames(const ui::PersGrid* grid);
+QString CurrentName(const ui::PersGrid* grid);
 
 // Ticks or clears an option item by clicking it.
-void SetOption(CheckGroup* group, int item, bool ticked);
+void SetOption(ui::CheckGroup* group, int item, bool ticked);
 
 // Types text key by key into the widget with the focus-holding widget's
 // events, any letters included.
@@ -92,12 +92,12 @@ void TypeText(QWidget* widget, const QString& text);
 
 // Selects the editor's whole entry and types text over it; the entry is not
 // finished yet.
-void TypeEntry(RangeSpinBox* editor, const QString& text);
+void TypeEntry(ui::RangeSpinBox* editor, const QString& text);
 
 // The Windows-1251 bytes of readable lines each followed by CR LF.
 std::string CrLfLines(std::initializer_list<const char*> lines);
 
 // The memo's text as Windows-1251 bytes.
-std::string MemoBytes(const ResultMemo* memo);
+std::string MemoBytes(const ui::ResultMemo* memo);
 
 }  // namespace tolvaro::testing

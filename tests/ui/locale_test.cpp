@@ -23,6 +23,8 @@
 #include "tests/ui/ui_test_support.h"
 #include "ui/ufMain.h"
 
+using namespace tolvaro::ui;
+
 using tolvaro::testing::ShownBox;
 
 namespace {
@@ -202,3 +204,4 @@ class LocaleTest : public QObject {
 TOLVARO_UI_TEST_MAIN(LocaleTest)
 
 #include "locale_test.moc"
+

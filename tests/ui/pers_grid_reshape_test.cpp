@@ -9,8 +9,10 @@
 #include "roster/pers_roster.h"
 #include "roster/pers_table.h"
 #include "tests/ui/ui_test_support.h"
-#include "ui/grid_filter_proxy.h"
-#include "ui/pers_grid.h"
+#include "ui/models/grid_filter_proxy.h"
+#include "ui/widgets/pers_grid.h"
+
+using namespace tolvaro::ui;
 
 namespace {
 
@@ -70,3 +72,4 @@ class PersGridReshapeTest : public QObject {
 TOLVARO_UI_TEST_MAIN(PersGridReshapeTest)
 
 #include "pers_grid_reshape_test.moc"
+

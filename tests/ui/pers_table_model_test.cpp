@@ -12,9 +12,11 @@
 #include "roster/pers_table.h"
 #include "tests/support/cp1251.h"
 #include "tests/ui/ui_test_support.h"
-#include "ui/grid_filter_proxy.h"
-#include "ui/pers_grid.h"
-#include "ui/pers_table_model.h"
+#include "ui/models/grid_filter_proxy.h"
+#include "ui/models/pers_table_model.h"
+#include "ui/widgets/pers_grid.h"
+
+using namespace tolvaro::ui;
 
 using tolvaro::PersTable;
 using tolvaro::testing::Cp1251;
@@ -257,3 +259,4 @@ int main(int argc, char** argv) {
 }
 
 #include "pers_table_model_test.moc"
+

@@ -6,7 +6,9 @@
 #include <QtTest>
 
 #include "tests/ui/ui_test_support.h"
-#include "ui/range_spin_box.h"
+#include "ui/widgets/range_spin_box.h"
+
+using namespace tolvaro::ui;
 
 class RangeSpinBoxTest : public QObject {
   Q_OBJECT
@@ -97,3 +99,4 @@ class RangeSpinBoxTest : public QObject {
 TOLVARO_UI_TEST_MAIN(RangeSpinBoxTest)
 
 #include "range_spin_box_test.moc"
+

@@ -10,11 +10,13 @@
 #include "roster/error.h"
 #include "tests/support/cp1251.h"
 #include "tests/ui/ui_test_support.h"
-#include "ui/mouse_enter_focus.h"
-#include "ui/text_codec.h"
+#include "ui/models/text_codec.h"
 #include "ui/tolvaro_application.h"
 #include "ui/ufMain.h"
+#include "ui/widgets/mouse_enter_focus.h"
 #include "ui/window_font.h"
+
+using namespace tolvaro::ui;
 
 using tolvaro::testing::Cp1251;
 using tolvaro::testing::ShownBox;
@@ -219,3 +221,4 @@ class TolvaroApplicationTest : public QObject {
 TOLVARO_UI_TEST_MAIN(TolvaroApplicationTest)
 
 #include "tolvaro_application_test.moc"
+

@@ -5,6 +5,9 @@
 #include <QTimer>
 #include <memory>
 
+using namespace tolvaro::ui;
+
+
 namespace tolvaro::testing {
 
 void PrepareHeadlessRun() {

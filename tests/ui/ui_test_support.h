@@ -6,8 +6,8 @@
 #include <QtTest>
 #include <functional>
 
-#include "ui/pers_property_grid.h"
 #include "ui/tolvaro_application.h"
+#include "ui/widgets/pers_property_grid.h"
 
 namespace tolvaro::testing {
 
@@ -36,7 +36,7 @@ void KeyIntoFocus(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // Clicks the value cell of a field's row in the property grid, which opens
 // its editor, and gives back the editor (none for a row without one).
-QWidget* OpenPropertyEditor(PersPropertyGrid* grid, int field);
+QWidget* OpenPropertyEditor(ui::PersPropertyGrid* grid, int field);
 
 // What a closed failure box showed.
 struct ShownBox {
@@ -55,7 +55,7 @@ void CloseNextMessageBox(ShownBox* seen);
 #define TOLVARO_UI_TEST_MAIN(TestClass)                   \
   int main(int argc, char** argv) {                       \
     tolvaro::testing::PrepareHeadlessRun();               \
-    TolvaroApplication app(argc, argv);                   \
+    tolvaro::ui::TolvaroApplication app(argc, argv);      \
     TestClass test;                                       \
     QTEST_SET_MAIN_SOURCE_PATH                            \
     return QTest::qExec(&test, argc, argv);               \

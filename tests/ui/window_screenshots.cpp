@@ -16,6 +16,9 @@
 #include "ui/tolvaro_application.h"
 #include "ui/ufMain.h"
 
+using namespace tolvaro::ui;
+
+
 namespace {
 
 using tolvaro::testing::Character;

@@ -27,14 +27,16 @@
 #include "roster/pers_record.h"
 #include "tests/support/cp1251.h"
 #include "tests/ui/ui_test_support.h"
-#include "ui/field_memo.h"
-#include "ui/grid_filter_proxy.h"
-#include "ui/grid_headers.h"
-#include "ui/hot_zone_splitter.h"
-#include "ui/pers_grid.h"
-#include "ui/pers_property_grid.h"
-#include "ui/range_spin_box.h"
+#include "ui/models/grid_filter_proxy.h"
 #include "ui/ufMain.h"
+#include "ui/widgets/field_memo.h"
+#include "ui/widgets/grid_headers.h"
+#include "ui/widgets/hot_zone_splitter.h"
+#include "ui/widgets/pers_grid.h"
+#include "ui/widgets/pers_property_grid.h"
+#include "ui/widgets/range_spin_box.h"
+
+using namespace tolvaro::ui;
 
 using tolvaro::testing::Cp1251;
 using tolvaro::testing::KeyIntoFocus;
@@ -1037,3 +1039,4 @@ class WindowTest : public QObject {
 TOLVARO_UI_TEST_MAIN(WindowTest)
 
 #include "window_test.moc"
+

@@ -1,0 +1,181 @@
+// The property grid's model over the current record of a roster, reached
+// through its data link, under QAbstractItemModelTester.
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QtTest>
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "roster/held_notifications.h"
+#include "roster/pers_record.h"
+#include "roster/pers_roster.h"
+#include "roster/pers_table.h"
+#include "tests/support/cp1251.h"
+#include "tests/ui/ui_test_support.h"
+#include "ui/models/pers_field_table.h"
+#include "ui/models/pers_record_model.h"
+#include "ui/models/record_link.h"
+
+using namespace tolvaro::ui;
+
+using tolvaro::testing::Cp1251;
+
+namespace {
+
+using Editor = PropertyRow::Editor;
+
+// A roster with its rules, its data link and the model over it under the
+// tester.
+struct Fixture {
+  tolvaro::PersTable pers{"mdPers"};
+  std::unique_ptr<tolvaro::PersRoster> roster;
+  std::unique_ptr<RecordLink> link;
+  std::unique_ptr<PersRecordModel> model;
+  std::unique_ptr<QAbstractItemModelTester> tester;
+
+  Fixture() {
+    tolvaro::AddPersFields(pers);
+    roster = std::make_unique<tolvaro::PersRoster>(pers);
+    link = std::make_unique<RecordLink>(pers);
+    model = std::make_unique<PersRecordModel>(*link, PersProperties());
+    tester = std::make_unique<QAbstractItemModelTester>(model.get(),
+                                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+  }
+
+  QString Shown(int field) const { return model->IndexOfField(field).data().toString(); }
+};
+
+}  // namespace
+
+class PersRecordModelTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void rowsStandUnderTheirCategories() {
+    Fixture f;
+    struct Expected {
+      const char* category;
+      std::vector<std::pair<const char*, int>> rows;
+    };
+    const Expected expected[] = {
+        {"Главное", {{"Игрок", tolvaro::kLogin}, {"Персонаж", tolvaro::kName}}},
+        {"Атрибуты", {{"Сила", tolvaro::kS}, {"Ловкость", tolvaro::kL}, {"Красота", tolvaro::kK}}},
+        {"Навыки", {{"Фехтование", tolvaro::kM}, {"Рукопашный бой", tolvaro::kR}, {"Бег", tolvaro::kB}}},
+        {"Суммарно", {{"Стоимость", tolvaro::kC}, {"Боевая эфф.", tolvaro::kE}, {"Рукопашная эфф.", tolvaro::kRE}}},
+    };
+    QCOMPARE(f.model->rowCount(), int(std::size(expected)));
+    for (int c = 0; c < int(std::size(expected)); ++c) {
+      const QModelIndex category = f.model->index(c, PersRecordModel::CaptionColumn);
+      QCOMPARE(category.data().toString(), QString::fromUtf8(expected[c].category));
+      QCOMPARE(f.model->rowCount(category), int(expected[c].rows.size()));
+      for (int r = 0; r < int(expected[c].rows.size()); ++r) {
+        const auto& [caption, field] = expected[c].rows[std::size_t(r)];
+        QCOMPARE(f.model->index(r, PersRecordModel::CaptionColumn, category).data().toString(),
+                 QString::fromUtf8(caption));
+        QCOMPARE(f.model->RowAt(f.model->index(r, PersRecordModel::ValueColumn, category))->field, field);
+      }
+    }
+  }
+
+  void editorsAndRanges_data() {
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("editor");
+    QTest::addColumn<int>("minimum");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("largeStep");
+    const auto row = [](const char* name, int field, Editor editor, int minimum, int maximum, int step,
+                        int largeStep) {
+      QTest::newRow(name) << field << int(editor) << minimum << maximum << step << largeStep;
+    };
+    row("Login", tolvaro::kLogin, Editor::Text, 0, 0, 1, 1);
+    row("Name", tolvaro::kName, Editor::Text, 0, 0, 1, 1);
+    for (int field : {tolvaro::kS, tolvaro::kL, tolvaro::kK}) {
+      row(tolvaro::PersFieldName(tolvaro::PersField(field)), field, Editor::Spin, 1, 5, 1, 1);
+    }
+    for (int field : {tolvaro::kM, tolvaro::kR, tolvaro::kB}) {
+      row(tolvaro::PersFieldName(tolvaro::PersField(field)), field, Editor::Spin, 100, 1000, 10, 100);
+    }
+    for (int field : {tolvaro::kC, tolvaro::kE, tolvaro::kRE}) {
+      row(tolvaro::PersFieldName(tolvaro::PersField(field)), field, Editor::Display, 0, 0, 1, 1);
+    }
+  }
+  void editorsAndRanges() {
+    QFETCH(int, field);
+    QFETCH(int, editor);
+    QFETCH(int, minimum);
+    QFETCH(int, maximum);
+    QFETCH(int, step);
+    QFETCH(int, largeStep);
+    Fixture f;
+    const PropertyRow* row = f.model->RowAt(f.model->IndexOfField(field));
+    QVERIFY(row != nullptr);
+    QCOMPARE(int(row->editor), editor);
+    if (row->editor != Editor::Spin) return;
+    QCOMPARE(row->minimum, minimum);
+    QCOMPARE(row->maximum, maximum);
+    QCOMPARE(row->step, step);
+    QCOMPARE(row->largeStep, largeStep);
+  }
+
+  void withoutRecordNothingIsShownOrEditable() {
+    Fixture f;
+    QCOMPARE(f.Shown(tolvaro::kS), QString());
+    QVERIFY(!(f.model->flags(f.model->IndexOfField(tolvaro::kS)) & Qt::ItemIsEditable));
+    QVERIFY(!f.model->setData(f.model->IndexOfField(tolvaro::kS), 3));
+  }
+
+  void newRecordShowsItsValuesAndOnlyInputsAreEditable() {
+    Fixture f;
+    QSignalSpy changes(f.model.get(), &QAbstractItemModel::dataChanged);
+    f.roster->NewPers();
+    QVERIFY(!changes.isEmpty());
+    QCOMPARE(f.Shown(tolvaro::kS), QStringLiteral("1"));
+    QCOMPARE(f.Shown(tolvaro::kE), QStringLiteral("199"));
+    QVERIFY(f.model->flags(f.model->IndexOfField(tolvaro::kS)) & Qt::ItemIsEditable);
+    QVERIFY(f.model->flags(f.model->IndexOfField(tolvaro::kLogin)) & Qt::ItemIsEditable);
+    QVERIFY(!(f.model->flags(f.model->IndexOfField(tolvaro::kE)) & Qt::ItemIsEditable));
+    QVERIFY(!(f.model->flags(f.model->index(0, PersRecordModel::CaptionColumn)) & Qt::ItemIsEditable));
+  }
+
+  void anEntryStartsTheEditAndTheDerivedValuesFollow() {
+    Fixture f;
+    f.roster->NewPers();
+    QCOMPARE(f.pers.State(), tolvaro::TableState::Browse);
+    const QString before = f.Shown(tolvaro::kE);
+    QSignalSpy changes(f.model.get(), &QAbstractItemModel::dataChanged);
+    QVERIFY(f.model->setData(f.model->IndexOfField(tolvaro::kS), 5));
+    QCOMPARE(f.pers.State(), tolvaro::TableState::Edit);
+    QCOMPARE(f.Shown(tolvaro::kS), QStringLiteral("5"));
+    QVERIFY(f.Shown(tolvaro::kE) != before);
+    const QModelIndex e = f.model->IndexOfField(tolvaro::kE);
+    QVERIFY(std::any_of(changes.begin(), changes.end(), [&e](const QList<QVariant>& change) {
+      return change[0].toModelIndex().row() <= e.row() && e.row() <= change[1].toModelIndex().row() &&
+             change[0].toModelIndex().parent() == e.parent();
+    }));
+    QVERIFY(f.model->setData(f.model->IndexOfField(tolvaro::kName), QStringLiteral("Вася")));
+    QCOMPARE(f.pers.Field(tolvaro::kName).AsString(), Cp1251("Вася"));
+  }
+
+  void aBulkChangeShowsTheNewCurrentRecord() {
+    Fixture f;
+    f.roster->NewPers();
+    {
+      tolvaro::HeldNotifications held(f.pers);
+      f.roster->NewPers();
+      f.pers.Edit();
+      f.pers.Field(tolvaro::kLogin).SetAsString(Cp1251("Второй"));
+      f.pers.Post();
+    }
+    QCOMPARE(f.Shown(tolvaro::kLogin), QStringLiteral("Второй"));
+    f.roster->DeletePers();
+    QCOMPARE(f.Shown(tolvaro::kLogin), QString());
+  }
+};
+
+TOLVARO_UI_TEST_MAIN(PersRecordModelTest)
+
+#include "pers_record_model_test.moc"
