@@ -1,3 +1,6 @@
+// The file access of the roster files on a POSIX system (Linux: files
+// without a name until they are complete, where the file system allows it).
+
 #include "rosterfile/file_access.h"
 
 #include <fcntl.h>
