@@ -37,6 +37,9 @@ std::string SaveRosterText(PersTable& table);
 // exactly as it was:
 //   "Cannot open file "%s". %s"                          the file cannot be read;
 //   "'%s' is not a valid integer value for field '%s'"   a value of an integer field.
+// A name that is no regular file (a named pipe, a device) changes nothing
+// either, and never blocks: the name is opened without waiting and only
+// then looked at.
 void LoadRoster(PersTable& table, const std::string& fileName);
 
 // LoadRoster on bytes already read from a file.

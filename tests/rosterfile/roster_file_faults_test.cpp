@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "roster/error.h"
 #include "rosterfile/roster_file.h"
 #include "tests/rosterfile/example_roster.h"
@@ -195,6 +199,66 @@ TEST(LoadFault, UnreadableFileLeavesTheRosterAsItWas) {
     return message + (Snapshot(table) == before ? " | roster kept" : " | roster changed");
   });
   EXPECT_EQ(outcome, "Cannot open file \"" + path + "\". Permission denied | roster kept");
+}
+
+// A name that is no regular file changes nothing and never blocks the
+// window. The child is stopped by an alarm if the load waits.
+class LoadOfNoFile : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LoadOfNoFile, ChangesNothingAtOnce) {
+  TempFolder folder;
+  const std::string pipe = folder.File("pipe.sav");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  const std::string name = std::string(GetParam()) == "pipe" ? pipe : GetParam();
+  PersTableWithFields table;
+  AddExampleCharacters(table);
+  const std::string outcome = RunInChild([&] {
+    ::alarm(10);
+    const auto before = Snapshot(table);
+    LoadRoster(table, name);
+    return std::string(Snapshot(table) == before ? "roster kept" : "roster changed");
+  });
+  EXPECT_EQ(outcome, "roster kept");
+}
+
+INSTANTIATE_TEST_SUITE_P(Nodes, LoadOfNoFile, ::testing::Values("pipe", "/dev/null", "/dev/zero", "/"));
+
+// The name changes between a regular file and a named pipe without a writer
+// while loads run: each load reads the file or changes nothing, and none
+// waits for a writer.
+TEST(LoadFault, NameThatTurnsIntoAPipeNeverBlocks) {
+  TempFolder folder;
+  const std::string target = folder.File("roster.sav");
+  WriteFileBytes(target, kExampleFile);
+  const std::string outcome = RunInChild([&] {
+    ::alarm(60);
+    std::atomic<bool> done = false;
+    std::thread swapper([&] {
+      const std::string pipe = folder.File("next.pipe");
+      const std::string file = folder.File("next.sav");
+      while (!done) {
+        ::mkfifo(pipe.c_str(), 0644);
+        ::rename(pipe.c_str(), target.c_str());
+        WriteFileBytes(file, kExampleFile);
+        ::rename(file.c_str(), target.c_str());
+      }
+    });
+    int read = 0;
+    int skipped = 0;
+    // Until both kinds have been seen often enough, however the two threads
+    // are scheduled.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while ((read < 100 || skipped < 100) && std::chrono::steady_clock::now() < deadline) {
+      PersTableWithFields table;
+      LoadRoster(table, target);
+      ++(table.IsOpen() ? read : skipped);
+    }
+    done = true;
+    swapper.join();
+    if (read == 0 || skipped == 0) return "read " + std::to_string(read) + ", skipped " + std::to_string(skipped);
+    return std::string("loads ended");
+  });
+  EXPECT_EQ(outcome, "loads ended");
 }
 
 }  // namespace
