@@ -7,11 +7,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "roster/error.h"
 #include "rosterfile/roster_file.h"
 #include "tests/rosterfile/example_roster.h"
+#include "tests/support/cp1251.h"
 #include "tests/rosterfile/roster_test_support.h"
 #include "tests/support/table_snapshot.h"
 
@@ -259,6 +261,57 @@ TEST(LoadFault, NameThatTurnsIntoAPipeNeverBlocks) {
     return std::string("loads ended");
   });
   EXPECT_EQ(outcome, "loads ended");
+}
+
+// The address space a child may use: what it uses now and some more.
+rlim_t AddressSpaceWithRoom(rlim_t room) {
+  std::ifstream statm("/proc/self/statm");
+  rlim_t pages = 0;
+  statm >> pages;
+  return pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + room;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// A file of many small records needs far more memory for its characters than
+// for its bytes. With too little address space the load fails with its own
+// message, and the roster (a pending edit included) and the file stay as they
+// were.
+TEST(LoadFault, FileTooLargeForTheMemoryLeavesRosterAndFile) {
+  if (kAddressSanitizer) {
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space and cannot run under an address-space limit";
+  }
+  TempFolder folder;
+  const std::string path = folder.File("huge.sav");
+  std::string records;
+  for (int record = 0; record < 1 << 21; ++record) records += "<R></R>";  // 14 MiB, 2 Mi characters
+  WriteFileBytes(path, records);
+
+  PersTableWithFields table;
+  AddExampleCharacters(table);
+  table.Edit();
+  table.FieldByName("Name").SetAsString("Edited");
+  const std::string outcome = RunInChild([&] {
+    const auto before = Snapshot(table);
+    const rlim_t room = AddressSpaceWithRoom(std::size_t{48} << 20);
+    const rlimit limit{room, room};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) return std::string("setrlimit");
+    std::string message = MessageOf([&] { LoadRoster(table, path); });
+    return message + (Snapshot(table) == before ? " | roster kept" : " | roster changed");
+  });
+  EXPECT_EQ(outcome, testing::Cp1251("Файл \"" + path +
+                                     "\" слишком велик: для его загрузки не хватает памяти. Список персонажей не изменён. | roster kept"));
+  EXPECT_EQ(ReadFileBytes(path), records);
 }
 
 }  // namespace
