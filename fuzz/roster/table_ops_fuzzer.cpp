@@ -67,6 +67,17 @@ double PickNumber(FuzzedDataProvider& input) {
   }
 }
 
+// A field's name in any letter case, or a name that no field has.
+std::string PickFieldName(FuzzedDataProvider& input) {
+  if (input.ConsumeIntegralInRange(0, 3) == 0) return input.ConsumeRandomLengthString(4);
+  std::string name =
+      tolvaro::PersFieldName(static_cast<tolvaro::PersField>(input.ConsumeIntegralInRange(0, tolvaro::kPersFieldCount - 1)));
+  for (char& c : name) {
+    if (input.ConsumeBool()) c = static_cast<char>(c ^ 0x20);
+  }
+  return name;
+}
+
 // A roster text built from pieces the reader looks for: records of pairs
 // whose names are field names in any letter case (or none), whose values
 // are the texts above, with junk between them; sometimes raw bytes.
@@ -78,13 +89,7 @@ std::string PickRosterText(FuzzedDataProvider& input) {
     text += "<R>";
     const int pairs = input.ConsumeIntegralInRange(0, 14);
     for (int pair = 0; pair < pairs; ++pair) {
-      std::string name = input.ConsumeBool() ? tolvaro::PersFieldName(static_cast<tolvaro::PersField>(
-                                                   input.ConsumeIntegralInRange(0, tolvaro::kPersFieldCount - 1)))
-                                             : "Age";
-      if (input.ConsumeBool()) {
-        for (char& c : name) c = static_cast<char>(c ^ 0x20);
-      }
-      text += "<F>" + name + "</F><V>" + PickText(input) + "</V>";
+      text += "<F>" + PickFieldName(input) + "</F><V>" + PickText(input) + "</V>";
     }
     text += "</R>";
     if (input.ConsumeBool()) text += input.ConsumeRandomLengthString(8);
@@ -161,7 +166,7 @@ class Session {
         return Run([&] { pers_.Field(field).Clear(); }, [&] { ModelWrite(field, FieldValue{}); });
       }
       case 14: {
-        std::string name = input.ConsumeRandomLengthString(4);
+        const std::string name = PickFieldName(input);
         const std::string text = PickText(input);
         const int field = pers_.FieldIndex(name);
         return Run([&] { pers_.FieldByName(name).SetAsString(text); }, [&] {
@@ -177,7 +182,6 @@ class Session {
       default: return Load(PickRosterText(input));
     }
   }
-
 
  private:
   // A broken property, with the operations that led to it.
