@@ -301,13 +301,31 @@ class Session {
     return given;
   }
 
-  static bool SameTexts(const FieldValue& a, const FieldValue& b) { return a.text == b.text; }
+  // A text as a roster file gives it back: every line break CR LF, then cut
+  // to the field's size.
+  static std::string ReadBack(const std::string& text, std::size_t size) {
+    std::string result;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\r' || text[i] == '\n') {
+        result += "\r\n";
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      } else {
+        result += text[i];
+      }
+    }
+    return result.substr(0, size);
+  }
 
-  // Fields 1.. of two records agree, a null text counting as the empty text.
-  static bool SameCharacter(const PersTable& table, const tolvaro::PersRecord& a, const tolvaro::PersRecord& b) {
+  // Fields 1.. of a reloaded record agree with the saved one, a null text
+  // counting as the empty text.
+  static bool SameCharacter(const PersTable& table, const tolvaro::PersRecord& reloaded,
+                            const tolvaro::PersRecord& saved) {
     for (int field = tolvaro::kLogin; field < tolvaro::kPersFieldCount; ++field) {
       const auto i = static_cast<std::size_t>(field);
-      const bool same = table.Def(field).kind == FieldKind::Text ? SameTexts(a[i], b[i]) : a[i] == b[i];
+      const tolvaro::FieldDef& def = table.Def(field);
+      const bool same = def.kind == FieldKind::Text
+                            ? reloaded[i].text == ReadBack(saved[i].text, static_cast<std::size_t>(def.size))
+                            : reloaded[i] == saved[i];
       if (!same) return false;
     }
     return true;
