@@ -287,7 +287,9 @@ class Session {
     while (!model_.Eof()) model_.Next();
   }
 
-  // RecIds that the RecId rule gives records offered in this order.
+  // RecIds that the RecId rule gives records offered in this order; none
+  // once the largest RecId is reached, where the table picks any free one
+  // (CheckRoster still finds them unique).
   static std::vector<std::int32_t> Renumbered(const std::vector<std::int32_t>& offered) {
     std::vector<std::int32_t> given;
     std::int32_t highest = 0;
@@ -391,7 +393,9 @@ class Session {
     for (std::size_t row = 0; row < saved.size(); ++row) {
       const std::size_t from = saved.size() - 1 - row;
       if (!SameCharacter(pers_, pers_.Row(row), saved[from])) Broken("reload: record " + std::to_string(row));
-      if (pers_.Row(row)[tolvaro::kRecId].number != expectedIds[from]) Broken("reload: RecId rule");
+      if (!expectedIds.empty() && pers_.Row(row)[tolvaro::kRecId].number != expectedIds[from]) {
+        Broken("reload: RecId rule");
+      }
     }
   }
 
