@@ -30,11 +30,15 @@ double SideValue(const DuelSide& side) {
 double EffectiveValue(double value, const DuelSide& side) {
   const double withBonus = (value * static_cast<double>(std::int64_t{100} + side.Bonus)) / 100.0;
   // 1, 1.5, 2.25 and 3.375 for one to four opponents, all exact. Numbers
-  // far beyond what the duel page allows can make the power vanish; that
-  // division faults like any other instead of yielding an infinity.
+  // far below what the duel page allows make the power vanish, or leave so
+  // little of it that the quotient outgrows every double: a division by what
+  // doubles cannot tell from zero, which faults like any other instead of
+  // carrying an infinity (and then a NaN) into the chances.
   const double divisor = std::pow(1.5, static_cast<double>(std::int64_t{side.Amount} - 1));
-  if (divisor == 0.0) throw Error(withBonus == 0.0 ? kInvalidFloatOperation : kFloatDivisionByZero);
-  return withBonus / divisor;
+  if (divisor == 0.0 && withBonus == 0.0) throw Error(kInvalidFloatOperation);
+  const double divided = withBonus / divisor;
+  if (!std::isfinite(divided)) throw Error(kFloatDivisionByZero);
+  return divided;
 }
 
 WoundGrade GradeOfDifference(double difference) {
@@ -81,7 +85,10 @@ DuelOutcome ResolveWithDraws(const DuelDraws& draws, const DuelSide& first, doub
   outcome.Wound2.Location = LocationOfDraw(draws[0]);
   outcome.Wound1.Location = LocationOfDraw(draws[1]);
 
-  const DuelChances chances = DuelChancesOf(EffectiveValue(x1, first), EffectiveValue(x2, second));
+  // The 1st side's value first, so that its fault is the one raised.
+  const double a = EffectiveValue(x1, first);
+  const double b = EffectiveValue(x2, second);
+  const DuelChances chances = DuelChancesOf(a, b);
   outcome.Chance1 = chances.Chance1;
   outcome.Chance2 = chances.Chance2;
 

@@ -302,6 +302,19 @@ void PersTable::InsertRecord(PersRecord values) {
   });
 }
 
+void PersTable::SwapContent(PersTable& other) {
+  std::swap(open_, other.open_);
+  records_.swap(other.records_);
+  std::swap(current_, other.current_);
+  std::swap(eof_, other.eof_);
+  pending_.swap(other.pending_);
+  std::swap(maxRecId_, other.maxRecId_);
+  usedRecIds_.swap(other.usedRecIds_);
+  std::swap(freeRecIdHint_, other.freeRecIdHint_);
+  NotifyReset();
+  other.NotifyReset();
+}
+
 // ---- field access -----------------------------------------------------------
 
 const PersRecord* PersTable::CurrentRecord() const {

@@ -67,6 +67,13 @@ class PersTable {
   // number) and becomes current. No change hook runs. values must hold one
   // value per field. For bulk loads that have already checked their values.
   void InsertRecord(PersRecord values);
+  // Takes over other's open state, records, cursor, pending change and RecId
+  // numbering, and leaves other with what this table held; the field lists
+  // stay where they are. The swap itself allocates nothing, so it cannot
+  // fail half way: a load builds the new content in a table of its own and
+  // swaps it in once all of it is there. Both tables' observers then hear a
+  // reset. REQUIRES: both tables have the same fields.
+  void SwapContent(PersTable& other);
   TableState State() const;
   bool Modified() const { return pending_ && pending_->modified; }
   std::int32_t MaxRecId() const { return maxRecId_; }

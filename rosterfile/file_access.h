@@ -8,6 +8,8 @@ namespace tolvaro::rosterfile {
 
 // The whole content of the regular file fileName, or nothing when there is no
 // file of that name (a missing name, a folder or another kind of node).
+// The name is opened without waiting and only then looked at, so a named
+// pipe never blocks, even one that took the place of a file meanwhile.
 // Throws FileError "Cannot open file "%s". %s" when the file exists but
 // cannot be opened, and Error "Stream read error" when reading it fails.
 std::optional<std::string> ReadWholeFile(const std::string& fileName);

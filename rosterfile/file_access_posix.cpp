@@ -159,18 +159,24 @@ std::string FullPath(const std::string& fileName) {
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& fileName) {
+  // The name is opened before anything looks at it, so what is checked is
+  // what was opened: a named pipe without a writer opens at once instead of
+  // waiting, and is then refused like any other node that is no regular
+  // file, however the name changed since the dialog saw it.
+  FileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   struct stat info {};
-  if (::stat(fileName.c_str(), &info) == 0) {
-    if (!S_ISREG(info.st_mode)) return std::nullopt;
-  } else if (errno == ENOENT || errno == ENOTDIR) {
-    return std::nullopt;
+  if (file.Get() < 0) {
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR) return std::nullopt;
+    // A folder or a device that this user may not open is still no file.
+    if (::stat(fileName.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return std::nullopt;
+    FailOpen(fileName, error);
   }
-  // Any other refusal of stat (a folder on the way that may not be searched,
-  // a name too long) is reported by the open below.
-  FileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (file.Get() < 0) FailOpen(fileName, errno);
   if (::fstat(file.Get(), &info) != 0) throw Error(kStreamReadError);
   if (!S_ISREG(info.st_mode)) return std::nullopt;
+  // A regular file is read the ordinary way, waiting for the disk.
+  const int flags = ::fcntl(file.Get(), F_GETFL);
+  if (flags < 0 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) throw Error(kStreamReadError);
 
   std::string content(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) + 1, '\0');
   std::size_t size = 0;

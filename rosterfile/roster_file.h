@@ -40,10 +40,17 @@ std::string SaveRosterText(PersTable& table);
 // (missing, a folder) changes nothing. Throws Error, leaving the table
 // exactly as it was:
 //   "Cannot open file "%s". %s"                          the file cannot be read (a FileError);
-//   "'%s' is not a valid integer value for field '%s'"   a value of an integer field.
+//   "'%s' is not a valid integer value for field '%s'"   a value of an integer field;
+//   "Файл "%s" слишком велик: ..."                       the file, or what it holds,
+//                                                        does not fit in the memory
+//                                                        the process may use.
+// A name that is no regular file (a named pipe, a device) changes nothing
+// either, and never blocks: the name is opened without waiting and only
+// then looked at.
 void LoadRoster(PersTable& table, const std::string& fileName);
 
-// LoadRoster on bytes already read from a file.
+// LoadRoster on bytes already read from a file. Runs out of memory with
+// std::bad_alloc, the roster left as it was.
 void LoadRosterText(PersTable& table, std::string_view fileBytes);
 
 }  // namespace tolvaro

@@ -121,8 +121,9 @@ class RosterTextFormatter {
   template <typename Sink>
   void Format(const std::vector<const PersRecord*>& records, Sink&& sink) {
     constexpr std::size_t kFlushAt = std::size_t{1} << 18;
+    // Grown as needed, not reserved: most rosters are far smaller than one
+    // flush.
     std::string buffer;
-    buffer.reserve(kFlushAt + 4096);
     for (const PersRecord* record : records) {
       for (std::size_t field = 0; field < pieces_.size(); ++field) {
         buffer += pieces_[field];

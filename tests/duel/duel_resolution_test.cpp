@@ -313,6 +313,10 @@ DuelSide NoWeapon(PersTable& list) { return DuelSide{.List = list, .NoWeapon = t
 DuelSide LosesAll(PersTable& list) { return DuelSide{.List = list, .Bonus = -100}; }
 DuelSide TwoOpponents(PersTable& list) { return DuelSide{.List = list, .Amount = 2}; }
 DuelSide NoOpponentsAtAll(PersTable& list) { return DuelSide{.List = list, .Amount = INT32_MIN}; }
+// 1.5^-1800 is below the normal doubles but not zero: dividing by it leaves
+// the doubles.
+DuelSide FarTooFewOpponents(PersTable& list) { return DuelSide{.List = list, .Amount = -1799}; }
+DuelSide VanishingOpponents(PersTable& list) { return DuelSide{.List = list, .Bonus = -100, .Amount = INT32_MIN}; }
 
 void Prepare(PersTable& list, ListState state, double value) {
   if (state == ListState::Empty) FillList(list);
@@ -369,7 +373,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Beyond the duel page's range 1..4 the divisor can vanish; that
         // faults rather than running on with an infinity.
         FailureCase{"divisor of opponents too small to represent", kFilled, 199, kFilled, 199, NoOpponentsAtAll,
-                    Plain, "Floating point division by zero"}));
+                    Plain, "Floating point division by zero"},
+        FailureCase{"divisor of opponents below the normal doubles", kFilled, 199, kFilled, 199, FarTooFewOpponents,
+                    Plain, "Floating point division by zero"},
+        FailureCase{"no value divided by a vanished divisor", kFilled, 199, kFilled, 199, VanishingOpponents, Plain,
+                    "Invalid floating point operation"},
+        // Each side's value is worked out in turn, so the 1st side's fault wins.
+        FailureCase{"both sides fault, the 1st first", kFilled, 199, kFilled, 199, VanishingOpponents,
+                    FarTooFewOpponents, "Invalid floating point operation"},
+        FailureCase{"both sides fault, the 1st first, reversed", kFilled, 199, kFilled, 199, NoOpponentsAtAll,
+                    VanishingOpponents, "Floating point division by zero"}));
 
 }  // namespace
 }  // namespace tolvaro

@@ -8,7 +8,7 @@
 #include "rosterfile/roster_file.h"
 #include "tests/rosterfile/literal_reader.h"
 #include "tests/rosterfile/roster_test_support.h"
-#include "tests/rosterfile/table_snapshot.h"
+#include "tests/support/table_snapshot.h"
 
 namespace tolvaro::testing {
 

@@ -7,12 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
 #include "roster/error.h"
 #include "rosterfile/file_error.h"
 #include "rosterfile/roster_file.h"
 #include "tests/rosterfile/example_roster.h"
+#include "tests/support/cp1251.h"
 #include "tests/rosterfile/roster_test_support.h"
-#include "tests/rosterfile/table_snapshot.h"
+#include "tests/support/table_snapshot.h"
 
 namespace tolvaro {
 namespace {
@@ -237,6 +243,117 @@ TEST(LoadFault, UnreadableFileLeavesTheRosterAsItWas) {
     return message + (Snapshot(table) == before ? " | roster kept" : " | roster changed");
   });
   EXPECT_EQ(outcome, "Cannot open file \"" + path + "\". Permission denied | roster kept");
+}
+
+// A name that is no regular file changes nothing and never blocks the
+// window. The child is stopped by an alarm if the load waits.
+class LoadOfNoFile : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LoadOfNoFile, ChangesNothingAtOnce) {
+  TempFolder folder;
+  const std::string pipe = folder.File("pipe.sav");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  const std::string name = std::string(GetParam()) == "pipe" ? pipe : GetParam();
+  PersTableWithFields table;
+  AddExampleCharacters(table);
+  const std::string outcome = RunInChild([&] {
+    ::alarm(10);
+    const auto before = Snapshot(table);
+    LoadRoster(table, name);
+    return std::string(Snapshot(table) == before ? "roster kept" : "roster changed");
+  });
+  EXPECT_EQ(outcome, "roster kept");
+}
+
+INSTANTIATE_TEST_SUITE_P(Nodes, LoadOfNoFile, ::testing::Values("pipe", "/dev/null", "/dev/zero", "/"));
+
+// The name changes between a regular file and a named pipe without a writer
+// while loads run: each load reads the file or changes nothing, and none
+// waits for a writer.
+TEST(LoadFault, NameThatTurnsIntoAPipeNeverBlocks) {
+  TempFolder folder;
+  const std::string target = folder.File("roster.sav");
+  WriteFileBytes(target, kExampleFile);
+  const std::string outcome = RunInChild([&] {
+    ::alarm(60);
+    std::atomic<bool> done = false;
+    std::thread swapper([&] {
+      const std::string pipe = folder.File("next.pipe");
+      const std::string file = folder.File("next.sav");
+      while (!done) {
+        ::mkfifo(pipe.c_str(), 0644);
+        ::rename(pipe.c_str(), target.c_str());
+        WriteFileBytes(file, kExampleFile);
+        ::rename(file.c_str(), target.c_str());
+      }
+    });
+    int read = 0;
+    int skipped = 0;
+    // Until both kinds have been seen often enough, however the two threads
+    // are scheduled.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while ((read < 100 || skipped < 100) && std::chrono::steady_clock::now() < deadline) {
+      PersTableWithFields table;
+      LoadRoster(table, target);
+      ++(table.IsOpen() ? read : skipped);
+    }
+    done = true;
+    swapper.join();
+    if (read == 0 || skipped == 0) return "read " + std::to_string(read) + ", skipped " + std::to_string(skipped);
+    return std::string("loads ended");
+  });
+  EXPECT_EQ(outcome, "loads ended");
+}
+
+// The address space a child may use: what it uses now and some more.
+rlim_t AddressSpaceWithRoom(rlim_t room) {
+  std::ifstream statm("/proc/self/statm");
+  rlim_t pages = 0;
+  statm >> pages;
+  return pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + room;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// A file of many small records needs far more memory for its characters than
+// for its bytes. With too little address space the load fails with its own
+// message, and the roster (a pending edit included) and the file stay as they
+// were.
+TEST(LoadFault, FileTooLargeForTheMemoryLeavesRosterAndFile) {
+  if (kAddressSanitizer) {
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space and cannot run under an address-space limit";
+  }
+  TempFolder folder;
+  const std::string path = folder.File("huge.sav");
+  std::string records;
+  for (int record = 0; record < 1 << 21; ++record) records += "<R></R>";  // 14 MiB, 2 Mi characters
+  WriteFileBytes(path, records);
+
+  PersTableWithFields table;
+  AddExampleCharacters(table);
+  table.Edit();
+  table.FieldByName("Name").SetAsString("Edited");
+  const std::string outcome = RunInChild([&] {
+    const auto before = Snapshot(table);
+    const rlim_t room = AddressSpaceWithRoom(std::size_t{48} << 20);
+    const rlimit limit{room, room};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) return std::string("setrlimit");
+    std::string message = MessageOf([&] { LoadRoster(table, path); });
+    return message + (Snapshot(table) == before ? " | roster kept" : " | roster changed");
+  });
+  EXPECT_EQ(outcome, testing::Cp1251("Файл \"" + path +
+                                     "\" слишком велик: для его загрузки не хватает памяти. Список персонажей не изменён. | roster kept"));
+  EXPECT_EQ(ReadFileBytes(path), records);
 }
 
 }  // namespace

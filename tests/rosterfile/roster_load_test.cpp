@@ -7,7 +7,7 @@
 #include "rosterfile/roster_file.h"
 #include "tests/rosterfile/example_roster.h"
 #include "tests/rosterfile/roster_test_support.h"
-#include "tests/rosterfile/table_snapshot.h"
+#include "tests/support/table_snapshot.h"
 #include "tests/support/counting_observer.h"
 
 namespace tolvaro {

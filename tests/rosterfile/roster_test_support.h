@@ -16,14 +16,9 @@
 
 #include "roster/pers_record.h"
 #include "roster/pers_table.h"
+#include "tests/support/pers_table_with_fields.h"
 
 namespace tolvaro::testing {
-
-// A roster table with the character fields and no change hooks.
-class PersTableWithFields : public PersTable {
- public:
-  explicit PersTableWithFields(std::string name = "mdPers") : PersTable(std::move(name)) { AddPersFields(*this); }
-};
 
 using FieldTexts = std::vector<std::pair<std::string, std::string>>;
 
