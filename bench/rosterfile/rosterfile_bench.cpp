@@ -23,7 +23,7 @@
 #include "roster/pers_roster.h"
 #include "rosterfile/file_access.h"
 #include "rosterfile/roster_file.h"
-#include "tests/rosterfile/literal_reader.h"
+#include "tests/support/literal_reader.h"
 
 namespace tolvaro {
 namespace {

@@ -11,7 +11,7 @@
 #include "fuzz/rosterfile/round_trip_check.h"
 #include "roster/error.h"
 #include "rosterfile/roster_file.h"
-#include "tests/rosterfile/differential_check.h"
+#include "tests/support/differential_check.h"
 
 namespace {
 

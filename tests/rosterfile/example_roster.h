@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tests/rosterfile/roster_test_support.h"
+#include "tests/support/roster_test_support.h"
 
 namespace tolvaro::testing {
 

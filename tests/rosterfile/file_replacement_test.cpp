@@ -17,7 +17,7 @@
 #include "roster/error.h"
 #include "rosterfile/file_access.h"
 #include "tests/rosterfile/new_file_support.h"
-#include "tests/rosterfile/roster_test_support.h"
+#include "tests/support/roster_test_support.h"
 
 namespace tolvaro {
 namespace {

@@ -20,7 +20,7 @@
 #include "rosterfile/file_access.h"
 #include "rosterfile/roster_file.h"
 #include "tests/rosterfile/new_file_support.h"
-#include "tests/rosterfile/roster_test_support.h"
+#include "tests/support/roster_test_support.h"
 
 namespace tolvaro {
 namespace {

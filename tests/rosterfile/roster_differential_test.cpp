@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/rosterfile/differential_check.h"
+#include "tests/support/differential_check.h"
 #include "tests/rosterfile/example_roster.h"
 #include "tests/rosterfile/roster_text_generator.h"
 

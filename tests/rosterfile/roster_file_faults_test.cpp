@@ -17,7 +17,7 @@
 #include "rosterfile/roster_file.h"
 #include "tests/rosterfile/example_roster.h"
 #include "tests/support/cp1251.h"
-#include "tests/rosterfile/roster_test_support.h"
+#include "tests/support/roster_test_support.h"
 #include "tests/support/table_snapshot.h"
 
 namespace tolvaro {

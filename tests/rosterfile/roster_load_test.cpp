@@ -6,7 +6,7 @@
 #include "roster/table_observer.h"
 #include "rosterfile/roster_file.h"
 #include "tests/rosterfile/example_roster.h"
-#include "tests/rosterfile/roster_test_support.h"
+#include "tests/support/roster_test_support.h"
 #include "tests/support/table_snapshot.h"
 #include "tests/support/counting_observer.h"
 

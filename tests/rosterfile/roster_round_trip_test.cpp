@@ -5,8 +5,8 @@
 #include "roster/error.h"
 #include "roster/pers_record.h"
 #include "rosterfile/roster_file.h"
-#include "tests/rosterfile/differential_check.h"
-#include "tests/rosterfile/roster_test_support.h"
+#include "tests/support/differential_check.h"
+#include "tests/support/roster_test_support.h"
 
 namespace tolvaro {
 namespace {

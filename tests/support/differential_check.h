@@ -6,8 +6,8 @@
 
 #include "roster/error.h"
 #include "rosterfile/roster_file.h"
-#include "tests/rosterfile/literal_reader.h"
-#include "tests/rosterfile/roster_test_support.h"
+#include "tests/support/literal_reader.h"
+#include "tests/support/roster_test_support.h"
 #include "tests/support/table_snapshot.h"
 
 namespace tolvaro::testing {
