@@ -15,8 +15,8 @@ namespace tolvaro {
 // readably.
 class FileError : public Error {
  public:
-  // format holds two "%s": the first stands for the path, the second for the
-  // system's reason.
+  // format holds one or two "%s": the first stands for the path, the second,
+  // where there is one, for the system's reason.
   FileError(std::string format, std::string path, int systemError);
 
   const std::string& Format() const { return format_; }

@@ -1,10 +1,13 @@
+#include <cerrno>
 #include <new>
 #include <stdexcept>
 
+#include "roster/cp1251_literal.h"
 #include "roster/error.h"
 #include "roster/held_notifications.h"
 #include "roster/pers_table.h"
 #include "rosterfile/file_access.h"
+#include "rosterfile/file_error.h"
 #include "rosterfile/roster_file.h"
 #include "rosterfile/roster_text_parser.h"
 
@@ -20,12 +23,11 @@ void AddFieldsOf(const PersTable& table, PersTable& scratch) {
   }
 }
 
-std::string TooLargeMessage(const std::string& fileName) {
-  // Файл "%s" слишком велик: для его загрузки не хватает памяти. Список персонажей не изменён.
-  return "\xD4\xE0\xE9\xEB \"" + rosterfile::FullPath(fileName) +
-         "\" \xF1\xEB\xE8\xF8\xEA\xEE\xEC \xE2\xE5\xEB\xE8\xEA: \xE4\xEB\xFF \xE5\xE3\xEE "
-         "\xE7\xE0\xE3\xF0\xF3\xE7\xEA\xE8 \xED\xE5 \xF5\xE2\xE0\xF2\xE0\xE5\xF2 \xEF\xE0\xEC\xFF\xF2\xE8. "
-         "\xD1\xEF\xE8\xF1\xEE\xEA \xEF\xE5\xF0\xF1\xEE\xED\xE0\xE6\xE5\xE9 \xED\xE5 \xE8\xE7\xEC\xE5\xED\xB8\xED.";
+// A file whose records do not fit in the memory the process may use. The
+// path stays apart from the Windows-1251 text, like in every file failure.
+[[noreturn]] void FailTooLarge(const std::string& fileName) {
+  throw FileError("Файл \"%s\" слишком велик: для его загрузки не хватает памяти. Список персонажей не изменён."_cp1251,
+                  rosterfile::FullPath(fileName), ENOMEM);
 }
 
 }  // namespace
@@ -55,9 +57,9 @@ void LoadRoster(PersTable& table, const std::string& fileName) {
     if (!content) return;
     LoadRosterText(table, *content);
   } catch (const std::bad_alloc&) {
-    throw Error(TooLargeMessage(fileName));
+    FailTooLarge(fileName);
   } catch (const std::length_error&) {
-    throw Error(TooLargeMessage(fileName));
+    FailTooLarge(fileName);
   }
 }
 

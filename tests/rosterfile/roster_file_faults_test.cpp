@@ -348,11 +348,20 @@ TEST(LoadFault, FileTooLargeForTheMemoryLeavesRosterAndFile) {
     const rlim_t room = AddressSpaceWithRoom(std::size_t{48} << 20);
     const rlimit limit{room, room};
     if (::setrlimit(RLIMIT_AS, &limit) != 0) return std::string("setrlimit");
-    std::string message = MessageOf([&] { LoadRoster(table, path); });
+    std::string message = "no failure";
+    try {
+      LoadRoster(table, path);
+    } catch (const FileError& failure) {
+      // The path kept apart too, for a window that shows it in its own encoding.
+      message = std::string(failure.what()) + (failure.Path() == path ? " | path apart" : " | path lost");
+    } catch (const std::exception& failure) {
+      message = failure.what();
+    }
     return message + (Snapshot(table) == before ? " | roster kept" : " | roster changed");
   });
   EXPECT_EQ(outcome, testing::Cp1251("Файл \"" + path +
-                                     "\" слишком велик: для его загрузки не хватает памяти. Список персонажей не изменён. | roster kept"));
+                                     "\" слишком велик: для его загрузки не хватает памяти. Список персонажей не изменён."
+                                     " | path apart | roster kept"));
   EXPECT_EQ(ReadFileBytes(path), records);
 }
 

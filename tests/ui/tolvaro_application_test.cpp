@@ -1,6 +1,9 @@
 // The application object: the title, the failure box, and failures of event
 // handlers shown by the event loop, which then goes on. Also the hover rule.
 
+#include <cerrno>
+
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -8,6 +11,7 @@
 #include <QtTest>
 
 #include "roster/error.h"
+#include "rosterfile/file_error.h"
 #include "tests/support/cp1251.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/models/text_codec.h"
@@ -75,6 +79,18 @@ class TolvaroApplicationTest : public QObject {
     QFETCH(QByteArray, message);
     QFETCH(QString, text);
     QCOMPARE(FailureText(message.toStdString()), text);
+  }
+
+  // A file failure joins three encodings: the message's Windows-1251 text,
+  // the path as the file system names it and the system's reason.
+  void failureTextOfAFileShowsItsPathAsTheDialogDoes() {
+    const QString path = QStringLiteral("/home/игрок/Документы/Ролевая/состав №1.sav");
+    const tolvaro::FileError tooLarge(Cp1251("Файл \"%s\" слишком велик. Список персонажей не изменён."),
+                                      QFile::encodeName(path).toStdString(), ENOMEM);
+    QCOMPARE(FailureText(tooLarge), QStringLiteral("Файл \"%1\" слишком велик. Список персонажей не изменён.").arg(path));
+    const tolvaro::FileError cannotOpen("Cannot open file \"%s\". %s", QFile::encodeName(path).toStdString(), ENOENT);
+    QCOMPARE(FailureText(cannotOpen), QStringLiteral("Cannot open file \"%1\". %2.")
+                                          .arg(path, QString::fromLocal8Bit(cannotOpen.Reason())));
   }
 
   void failureBoxHasErrorIconAndTitle() {
