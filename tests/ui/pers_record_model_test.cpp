@@ -115,10 +115,10 @@ class PersRecordModelTest : public QObject {
     QVERIFY(row != nullptr);
     QCOMPARE(int(row->editor), editor);
     if (row->editor != Editor::Spin) return;
-    QCOMPARE(row->minimum, minimum);
-    QCOMPARE(row->maximum, maximum);
-    QCOMPARE(row->step, step);
-    QCOMPARE(row->largeStep, largeStep);
+    QCOMPARE(row->range.minimum, minimum);
+    QCOMPARE(row->range.maximum, maximum);
+    QCOMPARE(row->range.step, step);
+    QCOMPARE(row->range.largeStep, largeStep);
   }
 
   void withoutRecordNothingIsShownOrEditable() {

@@ -72,9 +72,7 @@ std::vector<PropertyCategory> PersProperties() {
     const PersFieldLook& look = LookOf(field);
     const QString group = PropertyGroupCaption(look.group);
     if (categories.empty() || categories.back().caption != group) categories.push_back({group, {}});
-    const SpinRange& range = look.range;
-    categories.back().rows.push_back({OrElse(look.propertyCaption, look.gridCaption), field, look.editor,
-                                      range.minimum, range.maximum, range.step, range.largeStep});
+    categories.back().rows.push_back({OrElse(look.propertyCaption, look.gridCaption), field, look.editor, look.range});
   }
   return categories;
 }

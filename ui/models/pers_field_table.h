@@ -12,14 +12,6 @@ namespace tolvaro::ui {
 // The groups of the property grid's rows, top to bottom.
 enum PropertyGroup { kMainGroup, kAttributeGroup, kSkillGroup, kTotalGroup, kPropertyGroupCount };
 
-// The range and steps of a field's spin editor.
-struct SpinRange {
-  int minimum = 0;
-  int maximum = 0;
-  int step = 1;
-  int largeStep = 1;
-};
-
 // How the window shows one character field: as a column of the grids over a
 // table of characters and as a row of the property grid. An empty caption
 // other than the grid caption means the grid caption.

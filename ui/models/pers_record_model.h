@@ -10,6 +10,14 @@
 
 namespace tolvaro::ui {
 
+// The range and steps of a field's spin editor.
+struct SpinRange {
+  int minimum = 0;
+  int maximum = 0;
+  int step = 1;
+  int largeStep = 1;
+};
+
 // How one row of a property grid edits its field.
 struct PropertyRow {
   enum class Editor { Text, Spin, Display };
@@ -17,10 +25,7 @@ struct PropertyRow {
   QString caption;
   int field = 0;  // position of the field in the table
   Editor editor = Editor::Display;
-  int minimum = 0;
-  int maximum = 0;
-  int step = 1;
-  int largeStep = 1;
+  SpinRange range;  // of a Spin row
 };
 
 struct PropertyCategory {

@@ -40,9 +40,9 @@ QWidget* PropertyDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
       auto* spin = new RangeSpinBox(parent);
       spin->setFrame(false);
       FramelessSpinStyle::Apply(spin);
-      spin->setRange(row->minimum, row->maximum);
-      spin->setSingleStep(row->step);
-      spin->SetLargeStep(row->largeStep);
+      spin->setRange(row->range.minimum, row->range.maximum);
+      spin->setSingleStep(row->range.step);
+      spin->SetLargeStep(row->range.largeStep);
       connect(spin, &RangeSpinBox::UserChanged, spin, [spin, model] { MarkUserChanged(spin, model); });
       return spin;
     }
