@@ -10,11 +10,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <random>
-#include <stdexcept>
 #include <string>
 
 #include "roster/cp1251_literal.h"
@@ -24,30 +22,14 @@
 #include "rosterfile/file_access.h"
 #include "rosterfile/roster_file.h"
 #include "tests/support/literal_reader.h"
+#include "tests/support/roster_test_support.h"
 
 namespace tolvaro {
 namespace {
 
-// A folder for the benchmark's files, removed at exit.
-class BenchFolder {
- public:
-  BenchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tolvaro-rosterfile-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    path_ = pattern;
-  }
-  ~BenchFolder() {
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
-  }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
-
-BenchFolder& Folder() {
-  static BenchFolder folder;
+// The benchmark's files, removed at exit.
+testing::TempFolder& Folder() {
+  static testing::TempFolder folder;
   return folder;
 }
 
