@@ -1,0 +1,20 @@
+# Cross-compiling for 64-bit Windows with Debian's MinGW-w64 (the POSIX
+# thread model, whose libstdc++ has std::thread and std::mutex).
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(TOLVARO_MINGW_TRIPLET x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${TOLVARO_MINGW_TRIPLET}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${TOLVARO_MINGW_TRIPLET}-g++-posix)
+set(CMAKE_RC_COMPILER ${TOLVARO_MINGW_TRIPLET}-windres)
+set(CMAKE_AR ${TOLVARO_MINGW_TRIPLET}-gcc-ar-posix CACHE FILEPATH "")
+set(CMAKE_RANLIB ${TOLVARO_MINGW_TRIPLET}-gcc-ranlib-posix CACHE FILEPATH "")
+
+set(CMAKE_FIND_ROOT_PATH /usr/${TOLVARO_MINGW_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Tests and tools built for Windows run under wine on this machine.
+set(CMAKE_CROSSCOMPILING_EMULATOR wine)
