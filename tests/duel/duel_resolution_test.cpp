@@ -177,6 +177,55 @@ INSTANTIATE_TEST_SUITE_P(
         ResolutionCase{"the 2nd side's disarm leaves the 1st side's blow alone", {40, 40, 6, 0}, 70, 30, kPlain,
                        kDisarm, {true, kBody, kFatal}, {true, kBody, kLight}}));
 
+// ---- the limb rule at every location, on either side ---------------------------
+
+struct LimbCase {
+  const char* what;
+  std::int32_t draw;  // places the blow
+  HitLocation location;
+  WoundGrade fromLight;  // what a light wound there ends as
+  WoundGrade fromFatal;  // what a fatal wound there ends as
+};
+
+void PrintTo(const LimbCase& c, std::ostream* out) { *out << c.what; }
+
+class LimbRuleTest : public ::testing::TestWithParam<LimbCase> {
+ protected:
+  PersTable unused_{"mdBat1"};
+};
+
+// The other character is hit on the body each time, so a rule that looked at
+// the wrong blow's location shows too.
+TEST_P(LimbRuleTest, GradeGoesByWhereTheCharacterWasHit) {
+  const LimbCase& c = GetParam();
+  const DuelSide side{.List = unused_};
+  constexpr std::int32_t kOnBody = 40;
+  const Wound hit{true, c.location, c.fromLight};
+  const Wound bodyHit{true, kBody, kLight};
+  // Equal values and attack draws of 49: both blows land with d = 1.
+  DuelOutcome outcome = ResolveWithDraws({c.draw, kOnBody, 49, 49}, side, 199, side, 199);
+  EXPECT_EQ(outcome.Wound2, hit) << "2nd character, light wound";
+  EXPECT_EQ(outcome.Wound1, bodyHit) << "2nd character, light wound";
+  outcome = ResolveWithDraws({kOnBody, c.draw, 49, 49}, side, 199, side, 199);
+  EXPECT_EQ(outcome.Wound1, hit) << "1st character, light wound";
+  EXPECT_EQ(outcome.Wound2, bodyHit) << "1st character, light wound";
+  // A value against 0 with an attack draw of 0: d = 100.
+  const Wound fatalHit{true, c.location, c.fromFatal};
+  EXPECT_EQ(ResolveWithDraws({c.draw, kOnBody, 0, 0}, side, 199, side, 0).Wound2, fatalHit)
+      << "2nd character, fatal wound";
+  EXPECT_EQ(ResolveWithDraws({kOnBody, c.draw, 0, 0}, side, 0, side, 199).Wound1, fatalHit)
+      << "1st character, fatal wound";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locations, LimbRuleTest,
+    ::testing::Values(LimbCase{"body", 40, kBody, kLight, kFatal},
+                      LimbCase{"right arm", 20, kRightArm, kHeavy, kHeavy},
+                      LimbCase{"left arm", 15, HitLocation::LeftArm, kHeavy, kHeavy},
+                      LimbCase{"right leg", 10, HitLocation::RightLeg, kHeavy, kHeavy},
+                      LimbCase{"left leg", 5, HitLocation::LeftLeg, kHeavy, kHeavy},
+                      LimbCase{"head", 0, kHead, kLight, kFatal}));
+
 // ---- exactness of the chances ------------------------------------------------
 
 struct ExactCase {
