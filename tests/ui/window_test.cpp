@@ -436,22 +436,37 @@ class WindowTest : public QObject {
     QCOMPARE(QString::fromStdString(Pers().Field(field).AsString()), QString::number(start + step));
   }
 
-  void loginTypedThenPointerOnSaveIsInTheFile() {
+  // The hover rule: an entry still in progress is written before the button
+  // can be pressed, whichever control holds it.
+  void typedThenPointerOnSaveIsInTheFile_data() {
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QByteArray>("tag");
+    QTest::newRow("login in the property grid") << int(tolvaro::kLogin) << QByteArray("Login");
+    QTest::newRow("description memo") << int(tolvaro::kD) << QByteArray("D");
+  }
+  void typedThenPointerOnSaveIsInTheFile() {
+    QFETCH(int, field);
+    QFETCH(QByteArray, tag);
     Click("btNew");
-    QVERIFY(qobject_cast<QLineEdit*>(OpenEditor(tolvaro::kLogin)));
+    if (field == tolvaro::kD) {
+      QTest::mouseClick(mmDescr->viewport(), Qt::LeftButton);
+      QVERIFY(mmDescr->hasFocus());
+    } else {
+      QVERIFY(qobject_cast<QLineEdit*>(OpenEditor(field)));
+    }
     TypeIntoFocus(QStringLiteral("Вася"));
-    QCOMPARE(Pers().Field(tolvaro::kLogin).AsString(), std::string());
+    QCOMPARE(Pers().Field(field).AsString(), std::string());
 
     QTest::mouseMove(window.get(), QPoint(1, 1));
     QTest::mouseMove(Button("btSave"));
     QTRY_VERIFY(Button("btSave")->hasFocus());
-    QCOMPARE(Pers().Field(tolvaro::kLogin).AsString(), Cp1251("Вася"));
+    QCOMPARE(Pers().Field(field).AsString(), Cp1251("Вася"));
 
     Save(FilePath("roster"));  // completed with the default extension
     const QByteArray saved = ReadFile(FilePath("roster.sav"));
-    QVERIFY(saved.contains(QByteArray::fromStdString("<F>Login</F><V>" + Cp1251("Вася") + "</V>")));
+    QVERIFY(saved.contains("<F>" + tag + "</F><V>" + QByteArray::fromStdString(Cp1251("Вася")) + "</V>"));
     QVERIFY(saved.endsWith("</R>\r\n"));
-    QCOMPARE(Cell(0, QStringLiteral("Игрок")), QStringLiteral("Вася"));
+    if (field == tolvaro::kLogin) QCOMPARE(Cell(0, QStringLiteral("Игрок")), QStringLiteral("Вася"));
   }
 
   // Nothing is written and an existing file keeps its content, but the user
@@ -915,6 +930,21 @@ class WindowTest : public QObject {
     QCOMPARE(Pers().RecordCount(), std::size_t{3});
     grGen->Proxy()->SetColumnFilter(strength, std::nullopt);
     QCOMPARE(grGen->model()->rowCount(), 3);
+  }
+
+  void rosterGridColumns() {
+    QAbstractItemModel* shown = grGen->model();
+    QStringList captions;
+    QList<int> widths;
+    for (int column = 0; column < shown->columnCount(); ++column) {
+      captions << shown->headerData(column, Qt::Horizontal).toString();
+      QVERIFY(!grGen->isColumnHidden(column));
+      widths << grGen->columnWidth(column);
+    }
+    QCOMPARE(captions, (QStringList{"Игрок", "Персонаж", "БЭ", "РЭ", "Стоим.", "Сила", "Ловк.", "Красота", "Фехт.",
+                                    "РБ", "Бег"}));
+    const int standard = grGen->horizontalHeader()->defaultSectionSize();
+    QCOMPARE(widths, (QList<int>{100, 100, 50, standard, 50, 50, 50, 50, 50, 50, 50}));
   }
 
   void gridIsForChoosingOnly() {
