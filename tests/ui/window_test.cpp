@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
@@ -880,6 +881,53 @@ class WindowTest : public QObject {
     for (int i = 0; i < selected; ++i) KeyIntoFocus(Qt::Key_Right, Qt::ShiftModifier);
     KeyIntoFocus(key, Qt::KeyboardModifiers(modifiers));
     KeyIntoFocus(Qt::Key_Tab);
+    QCOMPARE(QByteArray::fromStdString(Pers().Field(tolvaro::kD).AsString()), stored);
+  }
+
+  // What the user copies or cuts from the description is its characters as
+  // they stand, no-break spaces and line ends included.
+  void descriptionCopiesAndCutsItsCharacters_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("from");    // in the memo's characters, a line end one
+    QTest::addColumn<int>("length");  // -1: to the end
+    QTest::addColumn<int>("key");     // Ctrl with C or X
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QByteArray>("stored");  // once the memo is left
+    const auto bytes = [](const char* utf8) { return QByteArray::fromStdString(Cp1251(utf8)); };
+    QTest::newRow("copy all, no-break spaces")
+        << bytes("Ночной\u00a0Страж,\u00a0с\u00a0юга") << 0 << -1 << int(Qt::Key_C)
+        << QStringLiteral("Ночной\u00a0Страж,\u00a0с\u00a0юга") << bytes("Ночной\u00a0Страж,\u00a0с\u00a0юга");
+    QTest::newRow("copy all, line ends of every kind")
+        << bytes("один\r\nдва\nтри\rчетыре\r\n") << 0 << -1 << int(Qt::Key_C)
+        << QStringLiteral("один\r\nдва\nтри\rчетыре\r\n") << bytes("один\r\nдва\nтри\rчетыре\r\n");
+    QTest::newRow("copy from the middle") << bytes("а\nб\u00a0в\rг") << 2 << 4 << int(Qt::Key_C)
+                                          << QStringLiteral("б\u00a0в\r") << bytes("а\nб\u00a0в\rг");
+    QTest::newRow("cut from the middle") << bytes("а\u00a0б\r\nв г") << 1 << 4 << int(Qt::Key_X)
+                                         << QStringLiteral("\u00a0б\r\nв") << bytes("а г");
+  }
+  void descriptionCopiesAndCutsItsCharacters() {
+    QFETCH(QByteArray, text);
+    QFETCH(int, from);
+    QFETCH(int, length);
+    QFETCH(int, key);
+    QFETCH(QString, clipboard);
+    QFETCH(QByteArray, stored);
+    Click("btNew");
+    Pers().Edit();
+    Pers().Field(tolvaro::kD).SetAsString(text.toStdString());
+    Pers().Post();
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(mmDescr->viewport(), Qt::LeftButton);
+    KeyIntoFocus(Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < from; ++i) KeyIntoFocus(Qt::Key_Right);
+    if (length < 0) {
+      KeyIntoFocus(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    } else {
+      for (int i = 0; i < length; ++i) KeyIntoFocus(Qt::Key_Right, Qt::ShiftModifier);
+    }
+    KeyIntoFocus(key, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), clipboard);
+    KeyIntoFocus(Qt::Key_Tab);  // leaves the memo
     QCOMPARE(QByteArray::fromStdString(Pers().Field(tolvaro::kD).AsString()), stored);
   }
 

@@ -1,7 +1,9 @@
 #include "ui/widgets/field_memo.h"
 
 #include <QFocusEvent>
+#include <QMimeData>
 #include <QScopedValueRollback>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include "ui/models/text_codec.h"
@@ -41,6 +43,15 @@ void FieldMemo::Load() {
 QString FieldMemo::Text() const {
   // The raw text: toPlainText() would turn a no-break space into a blank.
   return lineEnds_.Text(document()->toRawText());
+}
+
+QMimeData* FieldMemo::createMimeDataFromSelection() const {
+  // The editor's own copy would turn a no-break space into a blank and every
+  // line end into a lone LF.
+  const QTextCursor selection = textCursor();
+  auto* data = new QMimeData;
+  data->setText(lineEnds_.Text(selection.selectedText(), selection.selectionStart()));
+  return data;
 }
 
 void FieldMemo::UserChanged() {

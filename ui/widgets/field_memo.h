@@ -15,7 +15,7 @@ namespace tolvaro::ui {
 // the user starts to change the text, which is written into the field when
 // the focus leaves. What the user left alone is written back as it was, its
 // line ends (CR LF, a lone CR or LF) included; a line break the user makes is
-// stored as CR LF.
+// stored as CR LF. A copy or cut gives the selected characters the same way.
 class FieldMemo : public QPlainTextEdit {
   Q_OBJECT
 
@@ -28,6 +28,7 @@ class FieldMemo : public QPlainTextEdit {
 
  protected:
   void focusOutEvent(QFocusEvent* event) override;
+  QMimeData* createMimeDataFromSelection() const override;
 
  private:
   void Load();

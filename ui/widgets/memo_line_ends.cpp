@@ -37,13 +37,13 @@ void MemoLineEnds::Follow(int position, int removed, int added) {
   kept_ = std::move(moved);
 }
 
-QString MemoLineEnds::Text(QStringView raw) const {
+QString MemoLineEnds::Text(QStringView raw, int from) const {
   QString text;
   text.reserve(raw.size());
   for (qsizetype i = 0; i < raw.size(); ++i) {
     const QChar character = raw[i];
     if (character == QChar::ParagraphSeparator) {
-      const auto kept = kept_.find(static_cast<int>(i));
+      const auto kept = kept_.find(from + static_cast<int>(i));
       if (kept != kept_.end()) {
         text += kept->second;
       } else {

@@ -25,8 +25,9 @@ class MemoLineEnds {
 
   // The editor's raw text (QTextDocument::toRawText) with the remembered line
   // ends in their places and CR LF at every other line or paragraph
-  // separator.
-  QString Text(QStringView raw) const;
+  // separator. A piece of it (a selection's text) gives its document position
+  // as from.
+  QString Text(QStringView raw, int from = 0) const;
 
  private:
   // Document position of a paragraph separator -> the line end it stands for.
