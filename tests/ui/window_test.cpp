@@ -372,6 +372,103 @@ class WindowTest : public QObject {
     QCOMPARE(Shown(field), stored);
   }
 
+  // The arrow keys walk the rows, category rows included, and change no
+  // value on the way; only an open spin editor takes them as steps.
+  void arrowKeysMoveBetweenRowsAndLeaveValuesAlone() {
+    Click("btNew");
+    QVERIFY(OpenEditor(tolvaro::kK) != nullptr);
+    FinishWithEnter();
+    QVERIFY(vgGen->hasFocus());
+    PersRecordModel* rows = vgGen->RecordModel();
+    const QModelIndex attributes = rows->IndexOfField(tolvaro::kS).parent();
+    const QList<QModelIndex> upwards = {rows->IndexOfField(tolvaro::kL), rows->IndexOfField(tolvaro::kS), attributes,
+                                        rows->IndexOfField(tolvaro::kName)};
+    for (const QModelIndex& row : upwards) {
+      KeyIntoFocus(Qt::Key_Up);
+      QCOMPARE(vgGen->currentIndex().siblingAtColumn(0), row.siblingAtColumn(0));
+      QCOMPARE(vgGen->OpenEditor(), nullptr);
+    }
+    for (int i = 0; i < 6; ++i) KeyIntoFocus(Qt::Key_Down);
+    QCOMPARE(vgGen->currentIndex(), rows->IndexOfField(tolvaro::kM));
+    QCOMPARE(vgGen->OpenEditor(), nullptr);
+    for (int field : {int(tolvaro::kS), int(tolvaro::kL), int(tolvaro::kK), int(tolvaro::kM)}) {
+      QCOMPARE(Shown(field), field == tolvaro::kM ? QStringLiteral("100") : QStringLiteral("1"));
+    }
+    QCOMPARE(Pers().State(), tolvaro::TableState::Browse);
+  }
+
+  // The row the keys stand on is framed in the highlight colour while the
+  // grid has the keyboard, a category row as well as a field row.
+  void keyboardRowIsFramed_data() {
+    QTest::addColumn<int>("upwards");  // from "Сила"
+    QTest::newRow("field row") << 0;
+    QTest::newRow("category row") << 1;
+  }
+  void keyboardRowIsFramed() {
+    QFETCH(int, upwards);
+    Click("btNew");
+    QVERIFY(OpenEditor(tolvaro::kS) != nullptr);
+    FinishWithEnter();
+    for (int i = 0; i < upwards; ++i) KeyIntoFocus(Qt::Key_Up);
+    const QModelIndex current = vgGen->currentIndex();
+    QCOMPARE(current.parent().isValid(), upwards == 0);
+    // The caption cell's top and bottom edges, where nothing else is drawn
+    // in that colour.
+    const QRect row = vgGen->visualRect(current.siblingAtColumn(0));
+    const QColor highlight = vgGen->palette().color(QPalette::Active, QPalette::Highlight);
+    const auto framed = [&] {
+      const QImage shot = vgGen->viewport()->grab().toImage();
+      for (int x = row.left() + 2; x < row.right() - 2; ++x) {
+        for (int y : {row.top(), row.bottom()}) {
+          if (shot.pixelColor(x, y) != highlight) return false;
+        }
+      }
+      return true;
+    };
+    QVERIFY(vgGen->hasFocus());
+    QVERIFY(framed());
+    mmDescr->setFocus(Qt::TabFocusReason);
+    QVERIFY(!framed());
+  }
+
+  // The ways to open the editor of the row the keys went to; inside it the
+  // arrow keys step the value.
+  void editorOpensOnTypingF2EnterOrAClick_data() {
+    QTest::addColumn<int>("key");     // 0: a click on the row
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");  // after one step up and Enter
+    QTest::newRow("F2") << int(Qt::Key_F2) << QString() << "2";
+    QTest::newRow("Enter") << int(Qt::Key_Return) << QString() << "2";
+    QTest::newRow("Enter of the keypad") << int(Qt::Key_Enter) << QString() << "2";
+    QTest::newRow("typing") << 0 << "3" << "4";
+    QTest::newRow("click") << 0 << QString() << "2";
+  }
+  void editorOpensOnTypingF2EnterOrAClick() {
+    QFETCH(int, key);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    Click("btNew");
+    QVERIFY(OpenEditor(tolvaro::kS) != nullptr);
+    FinishWithEnter();
+    KeyIntoFocus(Qt::Key_Down);  // to Ловкость, no editor yet
+    QCOMPARE(vgGen->OpenEditor(), nullptr);
+    if (key != 0) {
+      KeyIntoFocus(key);
+    } else if (!typed.isEmpty()) {
+      TypeIntoFocus(typed);
+    } else {
+      OpenEditor(tolvaro::kL);
+    }
+    auto* spin = qobject_cast<RangeSpinBox*>(vgGen->OpenEditor());
+    QVERIFY(spin != nullptr);
+    QCOMPARE(vgGen->currentIndex(), vgGen->RecordModel()->IndexOfField(tolvaro::kL));
+    KeyIntoFocus(Qt::Key_Up);
+    FinishWithEnter();
+    QCOMPARE(Shown(tolvaro::kL), stored);
+    QCOMPARE(QString::fromStdString(Pers().Field(tolvaro::kL).AsString()), stored);
+    QCOMPARE(vgGen->currentIndex(), vgGen->RecordModel()->IndexOfField(tolvaro::kL));
+  }
+
   void storedValueOutsideTheRangeIsShownAsItIs() {
     WriteFile(FilePath("wide.sav"), RosterFile({Record(1, "a", 9, 5000, 1, 1, 1)}));
     Load(FilePath("wide.sav"));

@@ -1,7 +1,9 @@
 #include "ui/widgets/pers_property_grid.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <utility>
 
@@ -109,9 +111,8 @@ PersPropertyGrid::PersPropertyGrid(RecordLink& link, std::vector<PropertyCategor
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setTabKeyNavigation(false);
-  setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
-                  QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                  QAbstractItemView::AnyKeyPressed);
+  // Enter and a click open an editor too (keyPressEvent, mousePressEvent).
+  setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   for (int category = 0; category < model_->rowCount(); ++category) {
     setFirstColumnSpanned(category, {}, true);
@@ -134,6 +135,15 @@ void PersPropertyGrid::drawRow(QPainter* painter, const QStyleOptionViewItem& op
     const int split = columnViewportPosition(PersRecordModel::ValueColumn) - 1;
     painter->drawLine(split, option.rect.top(), split, option.rect.bottom());
   }
+  // The row the keys stand on is framed, two pixels wide and whole, so that
+  // the focus shows on a category row too, which has no cell to select.
+  const QModelIndex current = currentIndex();
+  if (hasFocus() && current.isValid() && index.row() == current.row() && index.parent() == current.parent()) {
+    painter->setPen(palette().color(QPalette::Active, QPalette::Highlight));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+    painter->drawRect(option.rect.adjusted(1, 1, -2, -2));
+  }
   painter->restore();
 }
 
@@ -144,6 +154,40 @@ void PersPropertyGrid::currentChanged(const QModelIndex& current, const QModelIn
     return;
   }
   QTreeView::currentChanged(current, previous);
+  viewport()->update();  // the frame of the row left and of the row entered
+}
+
+void PersPropertyGrid::keyPressEvent(QKeyEvent* event) {
+  // An editor passes on the Enter that finishes its entry; while that editor
+  // is still open the key opens nothing.
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && event->modifiers() == Qt::NoModifier && state() != QAbstractItemView::EditingState &&
+      edit(currentIndex(), QAbstractItemView::EditKeyPressed, event)) {
+    event->accept();
+    return;
+  }
+  QTreeView::keyPressEvent(event);
+}
+
+void PersPropertyGrid::focusInEvent(QFocusEvent* event) {
+  QTreeView::focusInEvent(event);
+  viewport()->update();
+}
+
+void PersPropertyGrid::focusOutEvent(QFocusEvent* event) {
+  QTreeView::focusOutEvent(event);
+  viewport()->update();
+}
+
+void PersPropertyGrid::mousePressEvent(QMouseEvent* event) {
+  QTreeView::mousePressEvent(event);
+  // A click on a field row's caption or value edits its value at once.
+  const QModelIndex clicked = indexAt(event->position().toPoint());
+  const QModelIndex current = currentIndex();
+  if (event->button() == Qt::LeftButton && clicked.isValid() && clicked.parent().isValid() &&
+      current.parent() == clicked.parent() && current.row() == clicked.row()) {
+    edit(current);
+  }
 }
 
 void PersPropertyGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {

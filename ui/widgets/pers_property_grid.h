@@ -33,8 +33,10 @@ class PropertyDelegate : public QStyledItemDelegate {
 // A vertical property grid over the current record of a PersTable, reached
 // through its data link: categories
 // (all expanded) with their rows, a caption column of fixed width and a value
-// column with in-place editors. The value of a row is written when its entry
-// is finished: the focus leaves the editor, or Enter.
+// column with in-place editors. The arrow keys move between rows and open no
+// editor, so that they never step a value the user only passed; a row's
+// editor opens on typing, F2, Enter or a click. The value of a row is written
+// when its entry is finished: the focus leaves the editor, or Enter.
 class PersPropertyGrid : public QTreeView {
   Q_OBJECT
 
@@ -51,6 +53,10 @@ class PersPropertyGrid : public QTreeView {
  protected:
   void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
  private:
