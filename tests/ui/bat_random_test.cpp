@@ -852,6 +852,9 @@ class BatRandomTest : public QObject {
       refilled_ = false;
       entryViolation_.clear();
       action_.clear();
+      // Between two actions of a user the event loop goes round: what the
+      // last one posted is handled before the next one starts.
+      QCoreApplication::processEvents();
       // The headless platform does not hand the activation back to the
       // window when a modal window closes, as a desktop does.
       if (QApplication::activeWindow() != window_.get()) {
