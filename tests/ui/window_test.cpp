@@ -1092,6 +1092,78 @@ class WindowTest : public QObject {
     QCOMPARE(widths, (QList<int>{100, 100, 50, standard, 50, 50, 50, 50, 50, 50, 50}));
   }
 
+  // A filter never leaves the property grid on a character the grid does not
+  // show while it shows others: the first shown row becomes current as a
+  // click on it would, settling the pending change first, and "Удалить"
+  // deletes what the grid marks. With no row shown the character stays.
+  void filterHidingTheCurrentRowChoosesTheFirstShown() {
+    WriteFile(FilePath("three.sav"), RosterFile({Record(1, "a", 2, 200, 1, 1, 1), Record(2, "b", 1, 300, 1, 1, 1),
+                                                Record(3, "c", 2, 100, 1, 1, 1)}));
+    Load(FilePath("three.sav"));  // c, b, a
+    auto* header = qobject_cast<FilterHeaderView*>(grGen->horizontalHeader());
+    const int login = 0;
+    const int strength = 5;
+    QTest::mouseClick(grGen->viewport(), Qt::LeftButton, {}, grGen->visualRect(grGen->model()->index(1, 0)).center());
+    QVERIFY(qobject_cast<QLineEdit*>(OpenEditor(tolvaro::kLogin)));
+    KeyIntoFocus(Qt::Key_A, Qt::ControlModifier);
+    TypeIntoFocus(QStringLiteral("x"));
+    FinishWithEnter();
+    QVERIFY(Pers().Modified());  // b, renamed x, not yet stored
+
+    // Strength 2 hides b.
+    tolvaro::testing::WhenShown<QMenu>(QStringLiteral("filterMenu"), [](QMenu* menu) {
+      menu->setActiveAction(menu->actions().at(3));  // (Все), a separator, 1, 2
+      QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, header->DropDownRect(strength).center());
+    QTRY_COMPARE(grGen->model()->rowCount(), 2);
+    QTRY_COMPARE(Pers().Field(tolvaro::kLogin).AsString(), std::string("c"));
+    QCOMPARE(Pers().State(), tolvaro::TableState::Browse);
+    QCOMPARE(grGen->currentIndex().row(), 0);
+    QVERIFY(grGen->model()->headerData(0, Qt::Vertical, PersTableModel::CurrentRole).toBool());
+    QCOMPARE(Shown(tolvaro::kLogin), QStringLiteral("c"));
+
+    Click("btDel");  // the next record, x, is hidden: a follows
+    QCOMPARE(ShownRecIds(), QList<int>{1});
+    QTRY_COMPARE(Pers().Field(tolvaro::kLogin).AsString(), std::string("a"));
+    QCOMPARE(grGen->currentIndex().row(), 0);
+    QCOMPARE(Shown(tolvaro::kLogin), QStringLiteral("a"));
+    grGen->Proxy()->SetColumnFilter(strength, std::nullopt);
+    QCOMPARE(ShownRecIds(), (QList<int>{2, 1}));
+    QCOMPARE(Cell(0, QStringLiteral("Игрок")), QStringLiteral("x"));  // the pending change was stored
+
+    // Login x and strength 2 together show nothing: a stays.
+    grGen->Proxy()->SetColumnFilter(strength, QStringLiteral("2"));
+    grGen->Proxy()->SetColumnFilter(login, QStringLiteral("x"));
+    QCOMPARE(grGen->model()->rowCount(), 0);
+    QTest::qWait(20);
+    QCOMPARE(Pers().Field(tolvaro::kLogin).AsString(), std::string("a"));
+    QCOMPARE(Shown(tolvaro::kLogin), QStringLiteral("a"));
+  }
+
+  // An entry that takes the current character out of the filter's sight is
+  // written and stored first; then the first shown row becomes current.
+  void entryThatHidesTheCurrentRowIsStoredThenTheFirstShownIsCurrent() {
+    WriteFile(FilePath("three.sav"), RosterFile({Record(1, "a", 2, 200, 1, 1, 1), Record(2, "b", 1, 300, 1, 1, 1),
+                                                Record(3, "c", 2, 100, 1, 1, 1)}));
+    Load(FilePath("three.sav"));  // c, b, a; c current
+    const int strength = 5;
+    grGen->Proxy()->SetColumnFilter(strength, QStringLiteral("2"));
+    QCOMPARE(ShownRecIds(), (QList<int>{3, 1}));
+    QVERIFY(OpenEditor(tolvaro::kS) != nullptr);
+    KeyIntoFocus(Qt::Key_Up);
+    FinishWithEnter();
+    QCOMPARE(ShownRecIds(), QList<int>{1});
+    QTRY_COMPARE(Pers().Field(tolvaro::kLogin).AsString(), std::string("a"));
+    QCOMPARE(Pers().State(), tolvaro::TableState::Browse);
+    QCOMPARE(grGen->currentIndex().row(), 0);
+    QCOMPARE(Shown(tolvaro::kLogin), QStringLiteral("a"));
+    grGen->Proxy()->SetColumnFilter(strength, std::nullopt);
+    QCOMPARE(Cell(0, QStringLiteral("Игрок")), QStringLiteral("c"));
+    QCOMPARE(Cell(0, QStringLiteral("Сила")), QStringLiteral("3"));
+    QCOMPARE(Cell(0, QStringLiteral("БЭ")), QStringLiteral("279"));
+  }
+
   void gridIsForChoosingOnly() {
     Click("btNew");
     QCOMPARE(grGen->editTriggers(), QAbstractItemView::NoEditTriggers);

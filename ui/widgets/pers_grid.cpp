@@ -93,6 +93,13 @@ void PersGrid::ChooseRow(const QModelIndex& current) {
   model_->Table().GoToRecId(recId.value<qint32>());
 }
 
+void PersGrid::ChooseFirstShownRow() {
+  firstRowPending_ = false;
+  const std::optional<int> row = model_->CurrentRow();
+  if (!row || ViewRowOf(*row) >= 0 || proxy_->rowCount() == 0) return;
+  ChooseRow(proxy_->index(0, FirstShownColumn()));
+}
+
 void PersGrid::FollowTable() {
   const QScopedValueRollback<bool> following(following_, true);
   const std::optional<int> row = model_->CurrentRow();
@@ -101,6 +108,12 @@ void PersGrid::FollowTable() {
   if (!shown.isValid()) {
     selectionModel()->clear();
     verticalHeader()->viewport()->update();
+    // Queued: this may run inside a change of the table (a field write, a
+    // deletion), where the cursor must not move.
+    if (row && proxy_->rowCount() > 0 && !firstRowPending_) {
+      firstRowPending_ = true;
+      QMetaObject::invokeMethod(this, &PersGrid::ChooseFirstShownRow, Qt::QueuedConnection);
+    }
     return;
   }
   if (selectionModel()->currentIndex().row() != shown.row() || !selectionModel()->isRowSelected(shown.row())) {

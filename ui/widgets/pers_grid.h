@@ -16,7 +16,10 @@ class GridFilterProxy;
 // is added or deleted here. Sorting and filtering by the headers act on the
 // display only. Choosing a row makes that very record current (the table's
 // cursor rule first); when the table's current record changes otherwise, the
-// grid's current row follows it.
+// grid's current row follows it. Whenever a filter leaves the current record
+// out of sight while it shows other rows, the first shown row becomes current
+// as a click on it would, once the operation at hand is over; with no row
+// shown, the current record stays.
 class PersGrid : public QTableView {
   Q_OBJECT
 
@@ -32,11 +35,13 @@ class PersGrid : public QTableView {
  private:
   void ChooseRow(const QModelIndex& current);
   void FollowTable();
+  void ChooseFirstShownRow();
   int FirstShownColumn() const;
 
   PersTableModel* model_;
   GridFilterProxy* proxy_;
   bool following_ = false;
+  bool firstRowPending_ = false;
   // Between the display's announcement of a structural change and its end:
   // the view then moves its current row by itself, which is no choice.
   bool reshaping_ = false;
