@@ -1,6 +1,9 @@
 #include "ui/roster_file_dialog.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace tolvaro::ui {
 
@@ -47,5 +50,17 @@ void RosterFileDialog::done(int result) {
 }
 
 QString ExecutableFolder() { return QCoreApplication::applicationDirPath(); }
+
+QString DialogStartFolder() {
+  return DialogStartFolder(ExecutableFolder(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                           QDir::homePath(), [](const QString& folder) { return QFileInfo(folder).isWritable(); });
+}
+
+QString DialogStartFolder(const QString& programFolder, const QString& documentsFolder, const QString& homeFolder,
+                          const std::function<bool(const QString&)>& writable) {
+  if (writable(programFolder)) return programFolder;
+  if (!documentsFolder.isEmpty() && QFileInfo(documentsFolder).isDir()) return documentsFolder;
+  return homeFolder;
+}
 
 }  // namespace tolvaro::ui

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace tolvaro::ui {
@@ -31,5 +32,17 @@ class RosterFileDialog : public QFileDialog {
 
 // The folder that holds the executable, without a trailing separator.
 QString ExecutableFolder();
+
+// The folder the roster file dialogs start in: the one that holds the
+// executable while the user may write there (a copy run from its own folder
+// keeps its rosters beside it), else the user's documents folder, or the home
+// folder where that does not exist. An installed program's folder is no place
+// to save.
+QString DialogStartFolder();
+
+// The same choice among given folders; writable tells whether the user may
+// write into a folder.
+QString DialogStartFolder(const QString& programFolder, const QString& documentsFolder, const QString& homeFolder,
+                          const std::function<bool(const QString&)>& writable);
 
 }  // namespace tolvaro::ui

@@ -101,14 +101,14 @@ void TfMain::btNewClick() { roster.NewPers(); }
 void TfMain::btDelClick() { roster.DeletePers(); }
 
 void TfMain::btSaveClick() {
-  const std::optional<QString> file = FileDialog(sdMain, QFileDialog::AcceptSave, "sdMain").Ask(ExecutableFolder());
+  const std::optional<QString> file = FileDialog(sdMain, QFileDialog::AcceptSave, "sdMain").Ask(DialogStartFolder());
   if (!file) return;
   tolvaro::SaveRoster(mdPers, FileNameForCore(*file));
 }
 
 void TfMain::btLoadClick() {
   tolvaro::SuppressRecalcScope quiet(roster);
-  const std::optional<QString> file = FileDialog(odMain, QFileDialog::AcceptOpen, "odMain").Ask(ExecutableFolder());
+  const std::optional<QString> file = FileDialog(odMain, QFileDialog::AcceptOpen, "odMain").Ask(DialogStartFolder());
   if (!file) return;
   LoadRosterFrom(*file);
 }

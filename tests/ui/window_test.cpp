@@ -29,6 +29,7 @@
 #include "tests/support/cp1251.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/models/grid_filter_proxy.h"
+#include "ui/roster_file_dialog.h"
 #include "ui/ufMain.h"
 #include "ui/widgets/field_memo.h"
 #include "ui/widgets/grid_headers.h"
@@ -779,7 +780,10 @@ class WindowTest : public QObject {
     DialogSeen first;
     AnswerFileDialog(dialog.constData(), FilePath("chosen.sav"), &first);
     Click(button.constData());
-    QCOMPARE(first.directory, QCoreApplication::applicationDirPath());
+    QCOMPARE(first.directory, DialogStartFolder());
+    if (QFileInfo(QCoreApplication::applicationDirPath()).isWritable()) {
+      QCOMPARE(first.directory, QCoreApplication::applicationDirPath());
+    }
     QCOMPARE(first.filters, QStringList{"*.sav"});
     QCOMPARE(first.suffix, QStringLiteral("sav"));
     QCOMPARE(first.offered, QString());
@@ -789,6 +793,32 @@ class WindowTest : public QObject {
     Click(button.constData());
     QCOMPARE(second.offered, QStringLiteral("chosen.sav"));
     QCOMPARE(second.directory, folder->path());
+  }
+
+  // The dialogs start where the user can save: the program's folder when he
+  // may write there, else his documents folder, else his home.
+  void dialogStartFolderIsOneTheUserCanWriteTo_data() {
+    QTest::addColumn<bool>("programWritable");
+    QTest::addColumn<QString>("documents");  // made when it ends with "made"
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("a copy in its own folder") << true << "Documents made" << "program";
+    QTest::newRow("installed") << false << "Documents made" << "Documents made";
+    QTest::newRow("installed, no documents folder") << false << "Documents" << "home";
+    QTest::newRow("installed, no documents location") << false << "" << "home";
+  }
+  void dialogStartFolderIsOneTheUserCanWriteTo() {
+    QFETCH(bool, programWritable);
+    QFETCH(QString, documents);
+    QFETCH(QString, expected);
+    QDir root(folder->path());
+    for (const QString& made : {QStringLiteral("program"), QStringLiteral("home"), QStringLiteral("Documents made")}) {
+      QVERIFY(root.mkdir(made));
+    }
+    const QString program = root.filePath(QStringLiteral("program"));
+    const auto writable = [&](const QString& asked) { return asked == program && programWritable; };
+    QCOMPARE(DialogStartFolder(program, documents.isEmpty() ? QString() : root.filePath(documents),
+                               root.filePath(QStringLiteral("home")), writable),
+             root.filePath(expected));
   }
 
   void failuresAreShownByTheLoop_data() {
