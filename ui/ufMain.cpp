@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "ui/gen_page.h"
 #include "ui/roster_file_dialog.h"
 #include "ui/window_font.h"
+#include "ui/window_placement.h"
 
 namespace tolvaro::ui {
 
@@ -71,10 +71,7 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent), roster(WithPersFields(mdP
   ChainTabOrder(pcMain->tabBar(), tsGen->TabStops());
   RunAfterFirstFrame(*this, [this] { EnsureBatPage(); });
 
-  resize(kClientSize);
-  if (screen != nullptr) {
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, kClientSize, screen->availableGeometry()));
-  }
+  PlaceOnScreen(*this, kClientSize);
 }
 
 TfMain::~TfMain() {

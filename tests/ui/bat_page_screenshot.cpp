@@ -27,7 +27,7 @@ void Grab(QWidget* page, const QString& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  tolvaro::testing::PrepareHeadlessRun();  // a screen that holds the window at its start size
   TolvaroApplication app(argc, argv);
   const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
   TfMain window;

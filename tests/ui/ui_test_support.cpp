@@ -11,7 +11,12 @@ using namespace tolvaro::ui;
 namespace tolvaro::testing {
 
 void PrepareHeadlessRun() {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The offscreen platform's own screen (800 x 600) is smaller than the
+  // window, which would then open smaller than its start size.
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (platform.isEmpty() || platform == "offscreen") {
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" TOLVARO_TEST_SCREEN);
+  }
   qputenv("QT_FONT_DPI", "96");
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
 }

@@ -11,7 +11,8 @@
 
 namespace tolvaro::testing {
 
-// Headless by default, with a fixed DPI, before the application exists.
+// Headless by default, on a screen of 1920 x 1080, with a fixed DPI, before
+// the application exists.
 void PrepareHeadlessRun();
 
 // Runs action once a visible top-level widget of type T (with the given

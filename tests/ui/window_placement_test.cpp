@@ -1,0 +1,106 @@
+// Where the main window opens: inside the screen's available area at any
+// size and scale of the screen. The screen is the one the test runs on (the
+// offscreen platform's configuration file and QT_SCALE_FACTOR; see
+// CMakeLists.txt), so each run checks the window on one screen.
+
+#include <QLayout>
+#include <QScreen>
+#include <QTabWidget>
+#include <QtTest>
+#include <memory>
+
+#include "tests/ui/ui_test_support.h"
+#include "ui/ufMain.h"
+#include "ui/window_placement.h"
+
+using namespace tolvaro::ui;
+
+namespace {
+
+constexpr QSize kStartSize(984, 562);
+
+QMargins FrameOf(const QWidget& window) {
+  const QRect client = window.geometry();
+  const QRect whole = window.frameGeometry();
+  return {client.left() - whole.left(), client.top() - whole.top(), whole.right() - client.right(),
+          whole.bottom() - client.bottom()};
+}
+
+}  // namespace
+
+class WindowPlacementTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void placeInArea_data() {
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QSize>("wanted");
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<QPoint>("frameTopLeft");
+    QTest::addColumn<QSize>("clientSize");
+    const QMargins frame(1, 20, 1, 5);
+    QTest::newRow("fits: centred") << QRect(0, 0, 1366, 768) << kStartSize << frame << QPoint(190, 90) << kStartSize;
+    QTest::newRow("fits exactly with its frame")
+        << QRect(0, 0, 986, 587) << kStartSize << frame << QPoint(0, 0) << kStartSize;
+    QTest::newRow("fits an area away from the origin")
+        << QRect(100, 30, 1366, 738) << kStartSize << frame << QPoint(290, 105) << kStartSize;
+    QTest::newRow("a frame's pixel too high")
+        << QRect(0, 0, 986, 586) << kStartSize << frame << QPoint(0, 0) << QSize(984, 561);
+    QTest::newRow("too narrow") << QRect(10, 20, 800, 1000) << kStartSize << frame << QPoint(10, 20)
+                                << QSize(798, 562);
+    QTest::newRow("scale 2 on 1366 x 768") << QRect(0, 0, 683, 384) << kStartSize << frame << QPoint(0, 0)
+                                           << QSize(681, 359);
+    QTest::newRow("scale 2 on 1920 x 1080 with a panel")
+        << QRect(0, 0, 960, 526) << kStartSize << QMargins() << QPoint(0, 0) << QSize(960, 526);
+  }
+  void placeInArea() {
+    QFETCH(QRect, area);
+    QFETCH(QSize, wanted);
+    QFETCH(QMargins, frame);
+    QFETCH(QPoint, frameTopLeft);
+    QFETCH(QSize, clientSize);
+    const WindowPlace place = PlaceInArea(area, wanted, frame);
+    QCOMPARE(place.frameTopLeft, frameTopLeft);
+    QCOMPARE(place.clientSize, clientSize);
+  }
+
+  // The window on the screen of this run, its duel page built as it is after
+  // the first frame.
+  void windowOpensInsideTheAvailableArea() {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    TfMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* pages = window.findChild<QTabWidget*>("pcMain");
+    pages->setCurrentIndex(1);  // the duel page's layout asks for more room
+    pages->setCurrentIndex(0);
+    QTest::qWait(50);
+    QTRY_VERIFY(!FrameOf(window).isNull());  // the configuration gives the windows a frame
+
+    const QMargins frame = FrameOf(window);
+    const QSize room = area.size().shrunkBy(frame);
+    const QByteArray seen = QStringLiteral("area %1,%2 %3x%4, window %5,%6 %7x%8 framed %9x%10, minimum %11x%12")
+                                .arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height())
+                                .arg(window.x()).arg(window.y()).arg(window.width()).arg(window.height())
+                                .arg(window.frameGeometry().width()).arg(window.frameGeometry().height())
+                                .arg(window.minimumWidth()).arg(window.minimumHeight())
+                                .toLatin1();
+    QVERIFY2(area.contains(window.frameGeometry()), seen);
+    if (kStartSize.width() <= room.width() && kStartSize.height() <= room.height()) {
+      QVERIFY2(window.size() == kStartSize, seen);
+      QVERIFY2(qAbs(window.frameGeometry().center().x() - area.center().x()) <= 1, seen);
+      QVERIFY2(qAbs(window.frameGeometry().center().y() - area.center().y()) <= 1, seen);
+    } else {
+      QVERIFY2(window.frameGeometry().topLeft() == area.topLeft(), seen);
+      QVERIFY2(window.size() == kStartSize.boundedTo(room), seen);
+    }
+    QVERIFY2(window.minimumWidth() <= room.width() && window.minimumHeight() <= room.height(), seen);
+    // Where the screen has room for it, the layout's own minimum holds.
+    const QSize natural = window.layout()->totalMinimumSize();
+    QVERIFY2(window.minimumSize() == natural.boundedTo(room), seen);
+  }
+};
+
+TOLVARO_UI_TEST_MAIN(WindowPlacementTest)
+
+#include "window_placement_test.moc"
