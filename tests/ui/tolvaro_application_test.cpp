@@ -14,6 +14,7 @@
 #include "rosterfile/file_error.h"
 #include "tests/support/cp1251.h"
 #include "tests/ui/ui_test_support.h"
+#include "ui/application_icon.h"
 #include "ui/models/text_codec.h"
 #include "ui/tolvaro_application.h"
 #include "ui/ufMain.h"
@@ -133,6 +134,30 @@ class TolvaroApplicationTest : public QObject {
         QVERIFY2(sizes.contains(QSize(side, side)), qPrintable(QStringLiteral("%1 has no %2 px icon")
                                                                     .arg(window->metaObject()->className())
                                                                     .arg(side)));
+      }
+    }
+  }
+
+  // Where a window system shows the icon smallest, in title bars and task
+  // bars, it is drawn on the pixel grid: no pixel blends two colours of the
+  // drawing or the drawing with what lies behind it.
+  void smallIconsAreCrisp_data() {
+    QTest::addColumn<int>("side");
+    QTest::newRow("16") << 16;
+    QTest::newRow("24") << 24;
+  }
+  void smallIconsAreCrisp() {
+    QFETCH(int, side);
+    const QImage picture = ApplicationIcon().pixmap(QSize(side, side)).toImage();
+    QCOMPARE(picture.size(), QSize(side, side));
+    const QList<QRgb> colours = {qRgb(0x5a, 0x24, 0x18), qRgb(0xe3, 0xd2, 0xb0), qRgb(0x2e, 0x12, 0x0b),
+                                 qRgb(0x6f, 0x7a, 0x85), qRgb(0x56, 0x60, 0x6b), qRgb(0xb8, 0x86, 0x2b)};
+    for (int y = 0; y < side; ++y) {
+      for (int x = 0; x < side; ++x) {
+        const QRgb pixel = picture.pixel(x, y);
+        const bool crisp =
+            qAlpha(pixel) == 0 || (qAlpha(pixel) == 255 && colours.contains(pixel | 0xff000000u));
+        QVERIFY2(crisp, qPrintable(QStringLiteral("pixel %1,%2 is #%3").arg(x).arg(y).arg(pixel, 8, 16, QLatin1Char('0'))));
       }
     }
   }
