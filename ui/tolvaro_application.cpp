@@ -1,6 +1,5 @@
 #include "ui/tolvaro_application.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -11,6 +10,7 @@
 
 #include "rosterfile/file_error.h"
 #include "ui/application_icon.h"
+#include "ui/models/file_name_text.h"
 #include "ui/models/text_codec.h"
 #include "ui/qt_texts_supplement.h"
 #include "ui/window_font.h"
@@ -36,14 +36,13 @@ QString WithFullStop(QString text) {
 }
 
 // A file failure's message, each part decoded from its own encoding: the
-// format from Windows-1251; the path as Qt decodes file names, the inverse of
-// how the window encoded the name it gave the core, so the box shows it as
-// the file dialog did; the reason from the locale's encoding, in which the C
-// library wrote it.
+// format from Windows-1251; the path and the system's reason as the file
+// access gives them (ui/models/file_name_text.h), the path the inverse of how
+// the window encoded the name it gave the core, so the box shows it as the
+// file dialog did.
 QString FileFailureMessage(const tolvaro::FileError& failure) {
   const QStringList pieces = FromCp1251(failure.Format()).split(QStringLiteral("%s"));
-  const QStringList values = {QFile::decodeName(QByteArray::fromStdString(failure.Path())),
-                              QString::fromLocal8Bit(failure.Reason())};
+  const QStringList values = {FileNameFromCore(failure.Path()), SystemReasonFromCore(failure.Reason())};
   QString message = pieces.first();
   for (qsizetype i = 1; i < pieces.size(); ++i) {
     message += i <= values.size() ? values[i - 1] : QStringLiteral("%s");

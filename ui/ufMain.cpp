@@ -1,6 +1,5 @@
 #include "ui/ufMain.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTabBar>
@@ -13,6 +12,7 @@
 #include "ui/bat_page.h"
 #include "ui/first_frame.h"
 #include "ui/gen_page.h"
+#include "ui/models/file_name_text.h"
 #include "ui/roster_file_dialog.h"
 #include "ui/window_font.h"
 #include "ui/window_placement.h"
@@ -27,8 +27,6 @@ tolvaro::PersTable& WithPersFields(tolvaro::PersTable& table) {
   tolvaro::AddPersFields(table);
   return table;
 }
-
-std::string FileNameForCore(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 // Tab moves from the page tabs through a page's controls in the given order.
 void ChainTabOrder(QWidget* tabs, const std::vector<QWidget*>& stops) {

@@ -1,3 +1,5 @@
+// Windows-1251 through Qt's own converter (ICU's table), where Qt has one.
+
 #include "ui/models/text_codec.h"
 
 #include <QStringDecoder>
