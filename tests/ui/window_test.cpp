@@ -454,7 +454,7 @@ class WindowTest : public QObject {
     KeyIntoFocus(Qt::Key_Down);  // to Ловкость, no editor yet
     QCOMPARE(vgGen->OpenEditor(), nullptr);
     if (key != 0) {
-      KeyIntoFocus(key);
+      KeyIntoFocus(key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
     } else if (!typed.isEmpty()) {
       TypeIntoFocus(typed);
     } else {

@@ -161,7 +161,8 @@ void PersPropertyGrid::keyPressEvent(QKeyEvent* event) {
   // An editor passes on the Enter that finishes its entry; while that editor
   // is still open the key opens nothing.
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  if (enter && event->modifiers() == Qt::NoModifier && state() != QAbstractItemView::EditingState &&
+  const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  if (enter && plain && state() != QAbstractItemView::EditingState &&
       edit(currentIndex(), QAbstractItemView::EditKeyPressed, event)) {
     event->accept();
     return;
