@@ -7,7 +7,12 @@
 # loaded again by a typed path with the completion list open; a row is then
 # chosen with one click. On "Мочильня" both characters are chosen, options
 # set and "Результат боя" pressed; the memo's text, copied through the
-# clipboard, and the saved file must be byte for byte as expected.
+# clipboard, and the saved file must be byte for byte as expected. Back on
+# "Генератор", a column filter hides the character being edited and "Удалить"
+# deletes the one the grid then marks. Then the program opens again at twice
+# the scale, inside the screen; last (when the test runs as root), it runs as
+# a user who may not write into its folder, where the save dialog does not
+# start.
 #
 # Usage: roster_duel_e2e.sh PATH_TO_TOLVARO SCREENSHOTS_DIR
 set -euo pipefail
@@ -21,7 +26,7 @@ readonly LOCALE=ru_RU.UTF-8
 
 # Positions in the main window's client area at its start size (984 x 562 at
 # 96 dpi). The page area of either page starts at (4, 25) and is 976 x 534.
-readonly TAB_BAT=(115 12)
+readonly TAB_GEN=(40 12) TAB_BAT=(115 12)
 # "Генератор": the bottom bar (40 high) holds the buttons, 100 x 25 each, at
 # x = 5, 110, 215, 320 and y = 10 within it.
 readonly BT_NEW=(59 541) BT_DEL=(164 541) BT_SAVE=(269 541) BT_LOAD=(374 541)
@@ -39,6 +44,9 @@ readonly MM_DESCR=(129 424)
 readonly GR_CLICK_X=424 GR_PROBE_X=481 GR_EMPTY_ROW=20
 gr_row_y() { echo $((51 + 18 * $1)); }
 gr_line_y() { echo $((60 + 18 * $1)); }
+# The drop-down button at the right end of the header of "Сила", the sixth
+# column (after "Стоим."; "РЭ" has the default width of 64).
+readonly GR_STRENGTH_FILTER=(681 35)
 # "Мочильня": the two list grids (rows 18 high, the first one's centre at 66)
 # and below them the options boxes, 150 high, with the check items on the
 # left and the spin editors at x = 290, y = 40 and 63; the right side is
@@ -54,7 +62,7 @@ readonly MM_BAT_RES=(842 200)
 # The characters, in UTF-8; the description's second line holds a no-break
 # space (U+00A0), Windows-1251 byte A0.
 readonly NBSP=$'\xc2\xa0'
-readonly LOGIN1="Иван" NAME1="Страж" LOGIN2="Пётр" NAME2="Наёмник"
+readonly LOGIN1="Иван" NAME1="Страж" LOGIN2="Пётр" NAME2="Наёмник" LOGIN2_NEW="Петя"
 readonly DESCR1_LINE1="Служит у ворот" DESCR1_LINE2="уже 10${NBSP}лет"
 
 # The saved roster in Windows-1251 with CR LF: the second character first (a
@@ -98,6 +106,35 @@ type_property() {
   keys Return
 }
 
+# choose_strength_filter DOWNS: opens the value list of "Сила" and takes the
+# item DOWNS steps down: 1 "(Все)", 2 "1", 3 "2".
+choose_strength_filter() {
+  point_at "${GR_STRENGTH_FILTER[@]}"
+  click_at "${GR_STRENGTH_FILTER[@]}"
+  wait_for 10 "the value list of Сила is shown" popup_shown
+  local i
+  for ((i = 0; i < $1; i++)); do keys Down; done
+  keys Return
+  wait_for 10 "the value list closes" eval '! popup_shown'
+}
+
+# The window's frame lies inside the screen (the X server's 1024 x 768); the
+# frame's size and place go to frame.
+frame_inside_screen() {
+  local info X Y WIDTH HEIGHT extents left right top bottom
+  # xwininfo, since xdotool counts the frame into the position once more.
+  info=$(xwininfo -id "$main_window" 2>/dev/null) || return 1
+  X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  WIDTH=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  HEIGHT=$(sed -n 's/^ *Height: *//p' <<<"$info")
+  extents=$(xprop -id "$main_window" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+  [ -n "$extents" ] || return 1
+  IFS=, read -r left right top bottom <<<"$extents"
+  frame="$((WIDTH + left + right))x$((HEIGHT + top + bottom)) at $((X - left)),$((Y - top))"
+  ((X - left >= 0 && Y - top >= 0 && X + WIDTH + right <= 1024 && Y + HEIGHT + bottom <= 768))
+}
+
 # The file dialog's file name field has the keyboard when it opens.
 wait_for_dialog() {
   wait_for 10 "the file dialog opens and has the keyboard" dialog_active
@@ -108,6 +145,7 @@ wait_for_main_window() {
 }
 
 desktop_start "$shots"
+require_tools xwininfo
 locale -a | grep -qix 'ru_RU.utf8' || fail "the $LOCALE locale is not installed (bash scripts/setup.sh makes it)"
 
 work=$desktop_work
@@ -125,6 +163,8 @@ eval "$(xdotool getwindowgeometry --shell "$main_window")"
 if [ "$WIDTH" != 984 ] || [ "$HEIGHT" != 562 ]; then
   fail "the client area is ${WIDTH}x${HEIGHT}, not 984x562"
 fi
+frame=""
+poll 10 frame_inside_screen || fail "the window's frame is not inside the 1024x768 screen" "frame: $frame"
 
 step "character 1: Новый adds a row"
 click_at "${BT_NEW[@]}"
@@ -149,6 +189,9 @@ step "character 1: description with a no-break space"
 click_at "${MM_DESCR[@]}"
 type_text "$DESCR1_LINE1"$'\n'"$DESCR1_LINE2"
 
+step "character 1: the description copied keeps its line end and no-break space"
+copy_text_expecting "$DESCR1_LINE1"$'\r\n'"$DESCR1_LINE2" "the copied description is its text as typed"
+
 step "character 2: Новый adds a second row"
 point_at "${BT_NEW[@]}"  # finishes the description's entry
 click_at "${BT_NEW[@]}"
@@ -163,6 +206,14 @@ edit_property "$VG_M"
 keys Up
 copy_text_expecting 110 "the fencing editor shows 110"
 keys Return
+
+step "character 2: the arrow keys walk the property grid, changing no value"
+# Up to "Сила" and back; an editor opened on the way would take the next key
+# as a step, and the saved file below would show it.
+keys Up Up Up Up Down Down Down Down
+keys F2
+copy_text_expecting 110 "the fencing editor opened with F2 shows 110"
+keys Escape
 
 step "save: the dialog opens"
 point_at "${BT_SAVE[@]}"
@@ -259,5 +310,67 @@ click_at "${BT_BAT_RES[@]}"
 step "duel: the memo's text copied through the clipboard"
 click_at "${MM_BAT_RES[@]}"
 copy_expecting "$work/expected_report.txt" "the memo's text, copied, is the expected report"
+
+step "filter: a login typed for $NAME2, the roster's current character"
+click_at "${TAB_GEN[@]}"
+wait_for 10 "the roster grid shows its last row as current" pixel_is "$GR_PROBE_X" "$(gr_row_y 1)" "$highlight"
+type_property "$VG_LOGIN" "$LOGIN2_NEW" "the login editor"
+
+step "filter: strength 2 hides $NAME2, and $NAME1 becomes current"
+choose_strength_filter 3
+wait_for 10 "the roster grid shows one row" pixel_is "$GR_PROBE_X" "$(gr_line_y 1)" "$grid_empty"
+wait_for 10 "the shown row is current" pixel_is "$GR_PROBE_X" "$(gr_row_y 0)" "$highlight"
+edit_property "$VG_NAME"
+copy_text_expecting "$NAME1" "the property grid shows $NAME1"
+keys Escape
+
+step "filter: Удалить deletes $NAME1, the marked one"
+point_at "${BT_DEL[@]}"
+click_at "${BT_DEL[@]}"
+wait_for 10 "the roster grid shows no row" pixel_is "$GR_PROBE_X" "$(gr_line_y 0)" "$grid_empty"
+
+step "filter: (Все) shows $NAME2 with the login typed before the filter"
+choose_strength_filter 1
+wait_for 10 "the roster grid shows its one row as current" pixel_is "$GR_PROBE_X" "$(gr_row_y 0)" "$highlight"
+wait_for 10 "the roster grid shows one row" pixel_is "$GR_PROBE_X" "$(gr_line_y 1)" "$grid_empty"
+edit_property "$VG_LOGIN"
+copy_text_expecting "$LOGIN2_NEW" "the login of the remaining character"
+keys Escape
+edit_property "$VG_NAME"
+copy_text_expecting "$NAME2" "the remaining character"
+keys Escape
+
+step "scale 2: the program opens again, inside the screen"
+kill "$program_pid"
+wait "$program_pid" 2>/dev/null || true
+program_pid=""
+start_program "$program" LANG="$LOCALE" LC_ALL="$LOCALE" LANGUAGE= QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 \
+  XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" HOME="$work"
+poll 10 frame_inside_screen || fail "the window's frame is not inside the 1024x768 screen" "frame: $frame"
+
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
+  step "another user: a name alone is saved into his documents folder"
+  kill "$program_pid"
+  wait "$program_pid" 2>/dev/null || true
+  program_pid=""
+  user_home="$work/home"
+  mkdir -p "$user_home/Documents" "$user_home/runtime"
+  chmod 755 "$work"
+  chmod 700 "$user_home/runtime"
+  chown -R 65534:65534 "$user_home"
+  printf '#!/bin/sh\nexec setpriv --reuid=65534 --regid=65534 --clear-groups "%s"\n' "$program" >"$work/as_user"
+  chmod 755 "$work/as_user"
+  start_program "$work/as_user" LANG="$LOCALE" LC_ALL="$LOCALE" LANGUAGE= QT_QPA_PLATFORM=xcb \
+    XDG_RUNTIME_DIR="$user_home/runtime" XDG_CONFIG_HOME="$user_home/config" HOME="$user_home"
+  click_at "${BT_NEW[@]}"
+  wait_for 10 "the roster grid shows a current row" pixel_is "$GR_PROBE_X" "$(gr_row_y 0)" "$highlight"
+  point_at "${BT_SAVE[@]}"
+  click_at "${BT_SAVE[@]}"
+  wait_for_dialog
+  type_text "состав"
+  keys Return
+  wait_for_main_window
+  wait_for 10 "the file is written into $user_home/Documents" test -s "$user_home/Documents/состав.sav"
+fi
 
 desktop_finish
