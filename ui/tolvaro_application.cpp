@@ -1,73 +1,16 @@
 #include "ui/tolvaro_application.h"
 
-#include <QFileInfo>
 #include <QLibraryInfo>
-#include <QMessageBox>
 #include <QTranslator>
 #include <exception>
-#include <memory>
 #include <utility>
 
-#include "rosterfile/file_error.h"
 #include "ui/application_icon.h"
-#include "ui/models/file_name_text.h"
-#include "ui/models/text_codec.h"
 #include "ui/qt_texts_supplement.h"
+#include "ui/widgets/failure_box.h"
 #include "ui/window_font.h"
 
 namespace tolvaro::ui {
-
-QString ApplicationTitle(const QString& executablePath) {
-  QString name = QFileInfo(executablePath).fileName();
-  const qsizetype stop = name.indexOf(u'.');
-  if (stop >= 0) name.truncate(stop);
-  if (name.size() > 1) name = name.left(1) + name.mid(1).toLower();
-  return name;
-}
-
-namespace {
-
-// The full-stop rule on a decoded message. Every byte of Windows-1251 above
-// "." decodes to a character above it, so the rule reads the same on the
-// bytes and on the text.
-QString WithFullStop(QString text) {
-  if (!text.isEmpty() && text.back().unicode() > u'.') text += u'.';
-  return text;
-}
-
-// A file failure's message, each part decoded from its own encoding: the
-// format from Windows-1251; the path and the system's reason as the file
-// access gives them (ui/models/file_name_text.h), the path the inverse of how
-// the window encoded the name it gave the core, so the box shows it as the
-// file dialog did.
-QString FileFailureMessage(const tolvaro::FileError& failure) {
-  const QStringList pieces = FromCp1251(failure.Format()).split(QStringLiteral("%s"));
-  const QStringList values = {FileNameFromCore(failure.Path()), SystemReasonFromCore(failure.Reason())};
-  QString message = pieces.first();
-  for (qsizetype i = 1; i < pieces.size(); ++i) {
-    message += i <= values.size() ? values[i - 1] : QStringLiteral("%s");
-    message += pieces[i];
-  }
-  return message;
-}
-
-}  // namespace
-
-QString FailureText(std::string_view message) { return WithFullStop(FromCp1251(message)); }
-
-QString FailureText(const std::exception& failure) {
-  if (const auto* fileFailure = dynamic_cast<const tolvaro::FileError*>(&failure)) {
-    return WithFullStop(FileFailureMessage(*fileFailure));
-  }
-  return FailureText(failure.what());
-}
-
-QMessageBox* NewFailureBox(const QString& text, QWidget* parent) {
-  auto* box = new QMessageBox(QMessageBox::Critical, ApplicationTitle(QCoreApplication::applicationFilePath()), text,
-                              QMessageBox::Ok, parent);
-  box->setObjectName("failureBox");
-  return box;
-}
 
 TolvaroApplication::TolvaroApplication(int& argc, char** argv) : QApplication(argc, argv) {
   // Lets the desktop match the window with its installed entry and icon.
@@ -87,27 +30,32 @@ TolvaroApplication::TolvaroApplication(int& argc, char** argv) : QApplication(ar
 }
 
 bool TolvaroApplication::notify(QObject* receiver, QEvent* event) {
-  bool result = false;
+  bool result = true;
   ++deliveryDepth_;
-  try {
-    result = QApplication::notify(receiver, event);
-  } catch (const std::exception& failure) {
-    failures_.push_back(FailureText(failure));
+  if (event->type() == FailureReport::Kind()) {
+    auto& report = static_cast<FailureReport&>(*event);
+    report.Take();
+    heldFailures_.push_back(report.Text());
+  } else {
+    result = Deliver(receiver, event);
   }
   --deliveryDepth_;
-  // A failure inside a nested delivery (a focus change inside a click, say)
-  // waits until the outermost one is done, so the box never opens in the
-  // middle of the toolkit's own bookkeeping.
-  if (deliveryDepth_ == 0 && !failures_.empty()) {
-    std::vector<QString> shown = std::exchange(failures_, {});
+  if (deliveryDepth_ == 0 && !heldFailures_.empty()) {
+    const std::vector<QString> shown = std::exchange(heldFailures_, {});
     for (const QString& text : shown) ShowFailure(text);
   }
   return result;
 }
 
-void TolvaroApplication::ShowFailure(const QString& text) {
-  const std::unique_ptr<QMessageBox> box(NewFailureBox(text, QApplication::activeWindow()));
-  box->exec();
+bool TolvaroApplication::Deliver(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& escaped) {
+    qFatal("An exception went through the event loop past the handler that should have shown it: %s",
+           escaped.what());
+  } catch (...) {
+    qFatal("An exception of unknown type went through the event loop");
+  }
 }
 
 }  // namespace tolvaro::ui

@@ -15,7 +15,8 @@
 #include "roster/pers_record.h"
 #include "roster/pers_roster.h"
 #include "roster/pers_table.h"
-#include "ui/ufMain.h"
+#include "session/roster_session.h"
+#include "ui/main_window.h"
 
 using namespace tolvaro::ui;
 
@@ -53,9 +54,10 @@ void FillRoster(tolvaro::PersRoster& roster, int count) {
 
 void BM_EnterDuelPage(benchmark::State& state) {
   Application();
-  TfMain window;
+  tolvaro::RosterSession session;
+  TfMain window(session);
   window.show();
-  FillRoster(window.Roster(), kCharacters);
+  FillRoster(session.rules, kCharacters);
   auto* pages = window.findChild<QTabWidget*>("pcMain");
   QApplication::processEvents();
   for (auto _ : state) {
@@ -67,7 +69,7 @@ void BM_EnterDuelPage(benchmark::State& state) {
     if (state.range(0) != 0) QApplication::processEvents();  // and the page laid out and drawn
   }
   state.SetLabel(state.range(0) != 0 ? "with drawing" : "handler");
-  state.counters["listed"] = double(window.Bat1().RecordCount() + window.Bat2().RecordCount());
+  state.counters["listed"] = double(session.mdBat1.RecordCount() + session.mdBat2.RecordCount());
 }
 BENCHMARK(BM_EnterDuelPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

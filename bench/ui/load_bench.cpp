@@ -16,8 +16,9 @@
 #include "roster/pers_record.h"
 #include "roster/pers_roster.h"
 #include "rosterfile/roster_file.h"
+#include "session/roster_session.h"
 #include "ui/tolvaro_application.h"
-#include "ui/ufMain.h"
+#include "ui/main_window.h"
 #include "ui/widgets/pers_grid.h"
 
 using namespace tolvaro::ui;
@@ -75,27 +76,28 @@ bool Shown(TfMain& window, benchmark::State& state) {
 
 void BM_LoadRoster_ThroughTheWindow(benchmark::State& state) {
   const std::string file = SharedFiles().Path(static_cast<int>(state.range(0)));
-  TfMain window;
+  tolvaro::RosterSession session;
+  TfMain window(session);
   if (!Shown(window, state)) return;
-  const QString name = QString::fromStdString(file);
   for (auto _ : state) {
-    tolvaro::SuppressRecalcScope quiet(window.Roster());
-    window.LoadRosterFrom(name);
+    tolvaro::SuppressRecalcScope quiet(session.rules);
+    session.LoadRoster(file);
     // The bound controls redraw before the load counts as done.
     QCoreApplication::processEvents();
-    benchmark::DoNotOptimize(window.Pers().RecordCount());
+    benchmark::DoNotOptimize(session.mdPers.RecordCount());
   }
-  state.counters["characters"] = static_cast<double>(window.Pers().RecordCount());
+  state.counters["characters"] = static_cast<double>(session.mdPers.RecordCount());
 }
 
 // One page down the roster grid of a loaded roster, redrawn.
 void BM_ScrollGrid_PageDown(benchmark::State& state) {
   const std::string file = SharedFiles().Path(static_cast<int>(state.range(0)));
-  TfMain window;
+  tolvaro::RosterSession session;
+  TfMain window(session);
   if (!Shown(window, state)) return;
   {
-    tolvaro::SuppressRecalcScope quiet(window.Roster());
-    window.LoadRosterFrom(QString::fromStdString(file));
+    tolvaro::SuppressRecalcScope quiet(session.rules);
+    session.LoadRoster(file);
   }
   auto* grid = window.findChild<PersGrid*>("grGen");
   QScrollBar* bar = grid->verticalScrollBar();

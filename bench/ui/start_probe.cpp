@@ -10,8 +10,9 @@
 #include <ctime>
 
 #ifdef TOLVARO_PROBE_MAIN_WINDOW
+#include "session/roster_session.h"
+#include "ui/main_window.h"
 #include "ui/tolvaro_application.h"
-#include "ui/ufMain.h"
 using Application = tolvaro::ui::TolvaroApplication;
 using Window = tolvaro::ui::TfMain;
 #else
@@ -23,7 +24,12 @@ using Window = QMainWindow;
 
 int main(int argc, char* argv[]) {
   Application app(argc, argv);
+#ifdef TOLVARO_PROBE_MAIN_WINDOW
+  tolvaro::RosterSession session;
+  Window window(session);
+#else
   Window window;
+#endif
 #ifdef MINIMAL_PROBE_WITH_TEXT
   // Any window with text pays for the font database once.
   window.setCentralWidget(new QLabel(QStringLiteral("Tolvaro")));

@@ -46,9 +46,10 @@
 #include "sheet/pers_sheet.h"
 #include "tests/ui/bat_test_support.h"
 #include "tests/ui/ui_test_support.h"
-#include "ui/bat_page.h"
+#include "ui/duel_page.h"
 #include "ui/models/text_codec.h"
 #include "ui/tolvaro_application.h"
+#include "ui/widgets/failure_box.h"
 #include "ui/widgets/grid_headers.h"
 
 using namespace tolvaro::ui;
@@ -138,7 +139,7 @@ class ModalResponder : public QObject {
 
 // What the duel page's controls should hold, kept apart from the widgets.
 struct SideModel {
-  bool options[kBatOptionCount] = {};
+  bool options[kDuelOptionCount] = {};
   int bonus = 0;
   int amount = 1;
 };
@@ -175,7 +176,8 @@ class BatRandomTest : public QObject {
  private:
   std::mt19937 random_;
   std::unique_ptr<QTemporaryDir> folder_;
-  std::unique_ptr<TfMain> window_;
+  std::unique_ptr<Tool> tool_;
+  TfMain* window_ = nullptr;  // tool_'s
   std::unique_ptr<WindowControls> c_;
   std::unique_ptr<ModalResponder> responder_;
 
@@ -270,7 +272,7 @@ class BatRandomTest : public QObject {
     responder_->fileAnswer.reset();
     if (!Chance(15)) responder_->fileAnswer = folder_->filePath(QString::fromLatin1(names[Pick(3)]));
     // A pending record is no character yet: only committed ones count.
-    const bool nothingToSave = window_->Pers().RecordCount() == 0;
+    const bool nothingToSave = tool_->session.mdPers.RecordCount() == 0;
     Press(c_->btSave);
     if (responder_->fileAnswer && nothingToSave) {
       expectedBoxes_ << QStringLiteral("Нет персонажей для сохранения. Файл не записан.");
@@ -305,12 +307,12 @@ class BatRandomTest : public QObject {
   };
 
   EditedRecord StartOfEntry(int field) {
-    PersTable& pers = window_->Pers();
+    PersTable& pers = tool_->session.mdPers;
     return {pers.Field(tolvaro::kRecId).Value().number, pers.Field(field).Value()};
   }
 
   const PersRecord* RecordWithRecId(std::int32_t recId) const {
-    const PersTable& pers = window_->Pers();
+    const PersTable& pers = tool_->session.mdPers;
     for (std::size_t row = 0; row < pers.RowCount(); ++row) {
       const tolvaro::FieldValue& id = pers.Row(row)[tolvaro::kRecId];
       if (!id.isNull && id.number == recId) return &pers.Row(row);
@@ -508,7 +510,7 @@ class BatRandomTest : public QObject {
 
   // A finished entry of the property grid or the description memo.
   void EditCurrentCharacter() {
-    PersTable& pers = window_->Pers();
+    PersTable& pers = tool_->session.mdPers;
     if (!pers.IsOpen() || pers.RecordCount() == 0) return;
     const int roll = Pick(10);
     if (roll < 3) {
@@ -527,7 +529,7 @@ class BatRandomTest : public QObject {
   }
 
   void GeneratorAction() {
-    const std::size_t records = window_->Pers().RecordCount();
+    const std::size_t records = tool_->session.mdPers.RecordCount();
     const int roll = Pick(100);
     if (roll < (records > kRosterSoftLimit ? 4 : 14)) {
       Count("new");
@@ -654,7 +656,7 @@ class BatRandomTest : public QObject {
   }
 
   void TickOption(int side) {
-    const int item = Pick(kBatOptionCount);
+    const int item = Pick(kDuelOptionCount);
     if (Chance(70)) {
       Count("option click");
       QTest::mouseClick(Group(side)->Item(item), Qt::LeftButton);
@@ -668,7 +670,7 @@ class BatRandomTest : public QObject {
 
   tolvaro::DuelSide ExpectedSide(int side) {
     const SideModel& model = sides_[side];
-    return tolvaro::DuelSide{.List = side == 0 ? window_->Bat1() : window_->Bat2(),
+    return tolvaro::DuelSide{.List = side == 0 ? tool_->session.mdBat1 : tool_->session.mdBat2,
                              .NoWeapon = model.options[kNoWeaponOption],
                              .Disarm = model.options[kDisarmOption],
                              .NoKill = model.options[kNoKillOption],
@@ -681,8 +683,8 @@ class BatRandomTest : public QObject {
     Press(c_->btBatRes);
     try {
       const tolvaro::DuelOutcome outcome = tolvaro::ResolveDuel(ExpectedSide(0), ExpectedSide(1), duelRandom_);
-      memo_ = tolvaro::MemoText(tolvaro::DuelReport(outcome, window_->Bat1().FieldByName("Name").AsString(),
-                                                    window_->Bat2().FieldByName("Name").AsString()));
+      memo_ = tolvaro::MemoText(tolvaro::DuelReport(outcome, tool_->session.mdBat1.FieldByName("Name").AsString(),
+                                                    tool_->session.mdBat2.FieldByName("Name").AsString()));
       Count("duel");
     } catch (const tolvaro::Error& failure) {
       expectedBoxes_ << FailureText(failure.what());
@@ -694,7 +696,7 @@ class BatRandomTest : public QObject {
     Press(c_->btPersPrint);
     memo_.clear();
     try {
-      memo_ = tolvaro::MemoText(tolvaro::PersSheetLines(window_->Bat1()));
+      memo_ = tolvaro::MemoText(tolvaro::PersSheetLines(tool_->session.mdBat1));
       Count("sheet");
     } catch (const tolvaro::Error& failure) {
       expectedBoxes_ << FailureText(failure.what());
@@ -772,8 +774,8 @@ class BatRandomTest : public QObject {
       out << "boxes [" << responder_->boxes.join(" | ").toStdString() << "] expected ["
           << expectedBoxes_.join(" | ").toStdString() << "]; ";
     }
-    PersTable& pers = window_->Pers();
-    for (const PersTable* table : {&pers, &window_->Bat1(), &window_->Bat2()}) out << UniqueRecIds(*table);
+    PersTable& pers = tool_->session.mdPers;
+    for (const PersTable* table : {&pers, &tool_->session.mdBat1, &tool_->session.mdBat2}) out << UniqueRecIds(*table);
     for (std::size_t row = 0; row < pers.RowCount(); ++row) {
       const PersRecord& record = pers.Row(row);
       const tolvaro::PersStats stats{Stat(record, tolvaro::kS), Stat(record, tolvaro::kL), Stat(record, tolvaro::kK),
@@ -795,13 +797,13 @@ class BatRandomTest : public QObject {
       if (pers.RecordCount() > 0 && pers.CurrentRow() != std::optional<std::size_t>(pers.RecordCount() - 1)) {
         out << "the roster's current record is not its last after a refill; ";
       }
-      for (const PersTable* list : {&window_->Bat1(), &window_->Bat2()}) {
+      for (const PersTable* list : {&tool_->session.mdBat1, &tool_->session.mdBat2}) {
         if (list->RecordCount() > 0 && list->CurrentRow() != std::optional<std::size_t>(list->RecordCount() - 1)) {
           out << list->Name() << "'s current record is not its last after a refill; ";
         }
       }
     }
-    for (PersTable* list : {&window_->Bat1(), &window_->Bat2()}) {
+    for (PersTable* list : {&tool_->session.mdBat1, &tool_->session.mdBat2}) {
       if (!copied_) {
         if (list->FindField("Login")) out << list->Name() << " has fields before any refill; ";
       } else if (list->State() != tolvaro::TableState::Browse || RecordsWithoutRecId(*list) != *copied_) {
@@ -810,7 +812,7 @@ class BatRandomTest : public QObject {
     }
     if (MemoBytes(c_->mmBatRes) != memo_) out << "the memo holds other text than expected; ";
     for (int side = 0; side < 2; ++side) {
-      for (int item = 0; item < kBatOptionCount; ++item) {
+      for (int item = 0; item < kDuelOptionCount; ++item) {
         if (Group(side)->IsChecked(item) != sides_[side].options[item])
           out << "option " << item << " of side " << side << "; ";
       }
@@ -834,14 +836,15 @@ class BatRandomTest : public QObject {
     random_.seed(seed);
     folder_ = std::make_unique<QTemporaryDir>();
     QVERIFY(folder_->isValid());
-    window_ = std::make_unique<TfMain>();
+    tool_ = std::make_unique<Tool>();
+    window_ = &tool_->window;
     window_->show();
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    c_ = std::make_unique<WindowControls>(*window_);
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    c_ = std::make_unique<WindowControls>(*tool_);
     responder_ = std::make_unique<ModalResponder>(random_);
     // After the window's own handler: a refill has happened when this runs.
     connect(c_->pcMain, &QTabWidget::currentChanged, this, [this](int index) {
-      if (c_->pcMain->widget(index) == c_->tsBat && window_->Pers().IsOpen()) refilled_ = true;
+      if (c_->pcMain->widget(index) == c_->tsBat && tool_->session.mdPers.IsOpen()) refilled_ = true;
     });
 
     QElapsedTimer clock;
@@ -857,9 +860,9 @@ class BatRandomTest : public QObject {
       QCoreApplication::processEvents();
       // The headless platform does not hand the activation back to the
       // window when a modal window closes, as a desktop does.
-      if (QApplication::activeWindow() != window_.get()) {
+      if (QApplication::activeWindow() != window_) {
         window_->activateWindow();
-        QTRY_COMPARE(QApplication::activeWindow(), window_.get());
+        QTRY_COMPARE(QApplication::activeWindow(), window_);
       }
       // Every failure of the window's handlers goes to the failure box; one
       // that reaches this far went past it.
@@ -892,7 +895,8 @@ class BatRandomTest : public QObject {
   void cleanupTestCase() {
     responder_.reset();
     c_.reset();
-    window_.reset();
+    window_ = nullptr;
+    tool_.reset();
   }
 };
 

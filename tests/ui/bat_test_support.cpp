@@ -34,29 +34,30 @@ TfMain& WithBatPageBuilt(TfMain& window) {
 
 }  // namespace
 
-WindowControls::WindowControls(TfMain& w)
-    : window(WithBatPageBuilt(w)),
-      pcMain(Find<QTabWidget>(w, "pcMain")),
-      tsGen(Find<QWidget>(w, "tsGen")),
-      tsBat(Find<QWidget>(w, "tsBat")),
-      btNew(Find<QPushButton>(w, "btNew")),
-      btDel(Find<QPushButton>(w, "btDel")),
-      btSave(Find<QPushButton>(w, "btSave")),
-      btLoad(Find<QPushButton>(w, "btLoad")),
-      grGen(Find<PersGrid>(w, "grGen")),
-      vgGen(Find<PersPropertyGrid>(w, "vgGen")),
-      mmDescr(Find<FieldMemo>(w, "mmDescr")),
-      grBatLeft(Find<PersGrid>(w, "grBatLeft")),
-      grBatRight(Find<PersGrid>(w, "grBatRight")),
-      cgBatOptLeft(Find<CheckGroup>(w, "cgBatOptLeft")),
-      cgBatOptRight(Find<CheckGroup>(w, "cgBatOptRight")),
-      seBatOptBonusLeft(Find<RangeSpinBox>(w, "seBatOptBonusLeft")),
-      seBatOptAmountLeft(Find<RangeSpinBox>(w, "seBatOptAmountLeft")),
-      seBatOptBonusRight(Find<RangeSpinBox>(w, "seBatOptBonusRight")),
-      seBatOptAmountRight(Find<RangeSpinBox>(w, "seBatOptAmountRight")),
-      mmBatRes(Find<ResultMemo>(w, "mmBatRes")),
-      btBatRes(Find<QPushButton>(w, "btBatRes")),
-      btPersPrint(Find<QPushButton>(w, "btPersPrint")) {}
+WindowControls::WindowControls(Tool& tool)
+    : window(WithBatPageBuilt(tool.window)),
+      session(tool.session),
+      pcMain(Find<QTabWidget>(tool.window, "pcMain")),
+      tsGen(Find<QWidget>(tool.window, "tsGen")),
+      tsBat(Find<QWidget>(tool.window, "tsBat")),
+      btNew(Find<QPushButton>(tool.window, "btNew")),
+      btDel(Find<QPushButton>(tool.window, "btDel")),
+      btSave(Find<QPushButton>(tool.window, "btSave")),
+      btLoad(Find<QPushButton>(tool.window, "btLoad")),
+      grGen(Find<PersGrid>(tool.window, "grGen")),
+      vgGen(Find<PersPropertyGrid>(tool.window, "vgGen")),
+      mmDescr(Find<FieldMemo>(tool.window, "mmDescr")),
+      grBatLeft(Find<PersGrid>(tool.window, "grBatLeft")),
+      grBatRight(Find<PersGrid>(tool.window, "grBatRight")),
+      cgBatOptLeft(Find<CheckGroup>(tool.window, "cgBatOptLeft")),
+      cgBatOptRight(Find<CheckGroup>(tool.window, "cgBatOptRight")),
+      seBatOptBonusLeft(Find<RangeSpinBox>(tool.window, "seBatOptBonusLeft")),
+      seBatOptAmountLeft(Find<RangeSpinBox>(tool.window, "seBatOptAmountLeft")),
+      seBatOptBonusRight(Find<RangeSpinBox>(tool.window, "seBatOptBonusRight")),
+      seBatOptAmountRight(Find<RangeSpinBox>(tool.window, "seBatOptAmountRight")),
+      mmBatRes(Find<ResultMemo>(tool.window, "mmBatRes")),
+      btBatRes(Find<QPushButton>(tool.window, "btBatRes")),
+      btPersPrint(Find<QPushButton>(tool.window, "btPersPrint")) {}
 
 void ShowPage(const WindowControls& controls, QWidget* page) {
   QTabBar* tabs = controls.pcMain->tabBar();
@@ -75,29 +76,28 @@ void Press(QPushButton* button) {
 
 namespace {
 
-TableField EditedField(TfMain& window, const char* field) {
-  PersTable& pers = window.Pers();
+TableField EditedField(PersTable& pers, const char* field) {
   if (pers.State() == TableState::Browse) pers.Edit();
   return pers.FieldByName(field);
 }
 
 }  // namespace
 
-void WriteField(TfMain& window, const char* field, const std::string& text) {
-  EditedField(window, field).SetAsString(text);
+void WriteField(PersTable& pers, const char* field, const std::string& text) {
+  EditedField(pers, field).SetAsString(text);
 }
 
-void WriteField(TfMain& window, const char* field, int value) { EditedField(window, field).SetAsFloat(value); }
+void WriteField(PersTable& pers, const char* field, int value) { EditedField(pers, field).SetAsFloat(value); }
 
 void AddCharacter(const WindowControls& controls, const Character& character) {
   Press(controls.btNew);
-  TfMain& window = controls.window;
-  WriteField(window, "Login", Cp1251(character.login));
-  WriteField(window, "Name", Cp1251(character.name));
+  PersTable& pers = controls.session.mdPers;
+  WriteField(pers, "Login", Cp1251(character.login));
+  WriteField(pers, "Name", Cp1251(character.name));
   const std::pair<const char*, int> values[] = {{"S", character.S}, {"L", character.L}, {"K", character.K},
                                                 {"M", character.M}, {"R", character.R}, {"B", character.B}};
-  for (const auto& [field, value] : values) WriteField(window, field, value);
-  WriteField(window, "D", Cp1251(character.description));
+  for (const auto& [field, value] : values) WriteField(pers, field, value);
+  WriteField(pers, "D", Cp1251(character.description));
 }
 
 void ChooseRow(PersGrid* grid, const QString& name) {

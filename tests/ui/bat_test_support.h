@@ -6,7 +6,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "ui/ufMain.h"
+#include "session/roster_session.h"
+#include "ui/main_window.h"
 #include "ui/widgets/check_group.h"
 #include "ui/widgets/field_memo.h"
 #include "ui/widgets/pers_grid.h"
@@ -16,11 +17,19 @@
 
 namespace tolvaro::testing {
 
+// The tool as main() makes it: the open roster, and the window over it,
+// which goes first.
+struct Tool {
+  RosterSession session;
+  ui::TfMain window{session};
+};
+
 // The controls of a window that the tests drive, found by their objectNames.
 struct WindowControls {
-  explicit WindowControls(ui::TfMain& window);
+  explicit WindowControls(Tool& tool);
 
   ui::TfMain& window;
+  RosterSession& session;
   QTabWidget* pcMain;
   QWidget* tsGen;
   QWidget* tsBat;
@@ -70,8 +79,8 @@ void Press(QPushButton* button);
 // Writes one value into the current roster record as a finished entry of the
 // generator page's property grid or description memo does: the record enters
 // its edit state by itself and stays in it.
-void WriteField(ui::TfMain& window, const char* field, const std::string& text);
-void WriteField(ui::TfMain& window, const char* field, int value);
+void WriteField(PersTable& pers, const char* field, const std::string& text);
+void WriteField(PersTable& pers, const char* field, int value);
 
 // "Новый" on the generator page, then the character's values entered.
 void AddCharacter(const WindowControls& controls, const Character& character);

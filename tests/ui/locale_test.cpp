@@ -20,8 +20,10 @@
 #include <cstring>
 #include <memory>
 
+#include "tests/ui/bat_test_support.h"
 #include "tests/ui/ui_test_support.h"
-#include "ui/ufMain.h"
+#include "ui/main_window.h"
+#include "ui/widgets/failure_box.h"
 
 using namespace tolvaro::ui;
 
@@ -63,7 +65,8 @@ class LocaleTest : public QObject {
 
  private:
   bool russian = false;  // the run's locale
-  std::unique_ptr<TfMain> window;
+  std::unique_ptr<tolvaro::testing::Tool> tool;
+  TfMain* window = nullptr;  // tool's
   std::unique_ptr<QTemporaryDir> folder;
 
   void Click(const char* button) {
@@ -90,13 +93,15 @@ class LocaleTest : public QObject {
   void init() {
     folder = std::make_unique<QTemporaryDir>();
     QVERIFY(folder->isValid());
-    window = std::make_unique<TfMain>();
+    tool = std::make_unique<tolvaro::testing::Tool>();
+    window = &tool->window;
     window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QVERIFY(QTest::qWaitForWindowActive(window));
   }
 
   void cleanup() {
-    window.reset();
+    window = nullptr;
+    tool.reset();
     folder.reset();
   }
 
@@ -191,10 +196,13 @@ class LocaleTest : public QObject {
       Click("btSave");
     } else {
       // The open dialog takes no such name: the load is given it directly,
-      // from an event as the dialog's handler would.
+      // from an event and through the failure boundary as the load's handler
+      // does.
       QVERIFY(QFile::link(name, path));
       tolvaro::testing::CloseNextMessageBox(&box);
-      QTimer::singleShot(0, window.get(), [this, path] { window->LoadRosterFrom(path); });
+      QTimer::singleShot(0, window, [this, path] {
+        RunShowingFailure([&] { tool->session.LoadRoster(QFile::encodeName(path).toStdString()); });
+      });
     }
     QTRY_VERIFY(box.shown);
     QCOMPARE(box.text, format.arg(path, russian ? reasonRu : reasonC));

@@ -1,23 +1,31 @@
-// The application object: the title, the failure box, and failures of event
-// handlers shown by the event loop, which then goes on. Also the hover rule.
+// The application object, the title and the failure box; failures that end
+// at their handler's boundary, shown once the event is done while the loop
+// goes on, and an exception past the boundary, which stops the program. Also
+// the hover rule.
 
 #include <cerrno>
+#include <functional>
+#include <new>
 
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
 
 #include "roster/error.h"
 #include "rosterfile/file_error.h"
+#include "session/roster_session.h"
 #include "tests/support/cp1251.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/application_icon.h"
 #include "ui/models/text_codec.h"
 #include "ui/tolvaro_application.h"
-#include "ui/ufMain.h"
+#include "ui/main_window.h"
+#include "ui/widgets/failure_box.h"
 #include "ui/widgets/mouse_enter_focus.h"
 #include "ui/window_font.h"
 
@@ -27,6 +35,17 @@ using tolvaro::testing::Cp1251;
 using tolvaro::testing::ShownBox;
 
 namespace {
+
+// Run with this argument, the test program lets an exception out of a
+// handler into the event loop instead of running its tests.
+constexpr char kLetAnExceptionEscape[] = "--let-an-exception-escape";
+
+int LetAnExceptionEscape() {
+  QTimer::singleShot(0, [] { throw tolvaro::Error("escaped past its boundary"); });
+  return QCoreApplication::exec();
+}
+
+using Failure = std::function<void()>;
 
 // A window with a line edit above a button.
 struct EditAndButton {
@@ -126,7 +145,8 @@ class TolvaroApplicationTest : public QObject {
   }
 
   void everyWindowShowsTheProgramsIcon() {
-    TfMain fMain;
+    tolvaro::RosterSession session;
+    TfMain fMain(session);
     std::unique_ptr<QMessageBox> box(NewFailureBox("x"));
     for (const QWidget* window : {static_cast<QWidget*>(&fMain), static_cast<QWidget*>(box.get())}) {
       const QList<QSize> sizes = window->windowIcon().availableSizes();
@@ -162,13 +182,32 @@ class TolvaroApplicationTest : public QObject {
     }
   }
 
-  void handlerFailureIsShownAndTheLoopGoesOn() {
+  void failureEndsAtItsBoundaryAndTheLoopGoesOn_data() {
+    QTest::addColumn<Failure>("fail");
+    QTest::addColumn<QString>("text");
+    const QString path = QStringLiteral("/home/игрок/состав №1.sav");
+    QTest::newRow("error") << Failure([] { throw tolvaro::Error(Cp1251("Ошибка в списке")); })
+                           << QStringLiteral("Ошибка в списке.");
+    QTest::newRow("file error") << Failure([path] {
+      throw tolvaro::FileError(Cp1251("Нет файла \"%s\""), QFile::encodeName(path).toStdString(), ENOENT);
+    }) << QStringLiteral("Нет файла \"%1\"").arg(path);
+    QTest::newRow("out of memory") << Failure([] { throw std::bad_alloc(); })
+                                   << QStringLiteral("Недостаточно памяти.");
+  }
+  void failureEndsAtItsBoundaryAndTheLoopGoesOn() {
+    QFETCH(Failure, fail);
+    QFETCH(QString, text);
     QWidget window;
     auto* button = new QPushButton("x", &window);
     int presses = 0;
-    connect(button, &QPushButton::clicked, [&presses] {
+    bool finished = false;
+    bool handlerGoesOn = false;
+    connect(button, &QPushButton::clicked, [&] {
       ++presses;
-      throw tolvaro::Error(Cp1251("Ошибка номер ") + std::to_string(presses));
+      handlerGoesOn = !RunShowingFailure([&] {
+        fail();
+        finished = true;
+      });
     });
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -178,10 +217,12 @@ class TolvaroApplicationTest : public QObject {
       tolvaro::testing::CloseNextMessageBox(&seen);
       QTest::mouseClick(button, Qt::LeftButton);
       QVERIFY(seen.shown);
-      QCOMPARE(seen.text, QStringLiteral("Ошибка номер %1.").arg(press));
+      QCOMPARE(seen.text, text);
       QCOMPARE(seen.title, ApplicationTitle(QCoreApplication::applicationFilePath()));
       QCOMPARE(seen.icon, int(QMessageBox::Critical));
       QCOMPARE(presses, press);
+      QVERIFY(!finished);
+      QVERIFY(handlerGoesOn);
     }
   }
 
@@ -192,7 +233,8 @@ class TolvaroApplicationTest : public QObject {
     QWidget& window = controls.window;
     QLineEdit* edit = controls.edit;
     QPushButton* button = controls.button;
-    connect(edit, &QLineEdit::editingFinished, [] { throw tolvaro::Error("write failed"); });
+    connect(edit, &QLineEdit::editingFinished,
+            [] { RunShowingFailure([] { throw tolvaro::Error("write failed"); }); });
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     edit->setFocus();
@@ -208,6 +250,18 @@ class TolvaroApplicationTest : public QObject {
     QCOMPARE(text, QStringLiteral("write failed."));
     QVERIFY(focusMovedFirst);
     QTest::mouseRelease(button, Qt::LeftButton);
+  }
+
+  // Every test of the window runs under the same application: an exception
+  // that went past its boundary stops it with the exception's message.
+  void exceptionPastItsBoundaryStopsTheProgram() {
+    QProcess program;
+    program.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kLetAnExceptionEscape)});
+    QVERIFY(program.waitForFinished(60000));
+    // An abort is a crash on POSIX and exit code 3 on Windows.
+    QVERIFY(program.exitStatus() == QProcess::CrashExit || program.exitCode() != 0);
+    const QByteArray said = program.readAllStandardError();
+    QVERIFY2(said.contains("escaped past its boundary"), said.constData());
   }
 
   void hoverGivesTheButtonFocusWithoutPressingIt() {
@@ -259,7 +313,14 @@ class TolvaroApplicationTest : public QObject {
   }
 };
 
-TOLVARO_UI_TEST_MAIN(TolvaroApplicationTest)
+int main(int argc, char** argv) {
+  tolvaro::testing::PrepareHeadlessRun();
+  TolvaroApplication app(argc, argv);
+  if (argc == 2 && qstrcmp(argv[1], kLetAnExceptionEscape) == 0) return LetAnExceptionEscape();
+  TolvaroApplicationTest test;
+  QTEST_SET_MAIN_SOURCE_PATH
+  return QTest::qExec(&test, argc, argv);
+}
 
 #include "tolvaro_application_test.moc"
 

@@ -10,7 +10,8 @@
 #include <memory>
 
 #include "tests/ui/ui_test_support.h"
-#include "ui/ufMain.h"
+#include "session/roster_session.h"
+#include "ui/main_window.h"
 #include "ui/window_placement.h"
 
 using namespace tolvaro::ui;
@@ -68,7 +69,8 @@ class WindowPlacementTest : public QObject {
   // the first frame.
   void windowOpensInsideTheAvailableArea() {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    TfMain window;
+    tolvaro::RosterSession session;
+    TfMain window(session);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto* pages = window.findChild<QTabWidget*>("pcMain");

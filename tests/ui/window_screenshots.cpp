@@ -14,7 +14,7 @@
 #include "tests/ui/bat_test_support.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/tolvaro_application.h"
-#include "ui/ufMain.h"
+#include "ui/main_window.h"
 
 using namespace tolvaro::ui;
 
@@ -54,10 +54,11 @@ int main(int argc, char* argv[]) {
   const QDir folder(QString::fromLocal8Bit(argv[1]));
   if (!QDir().mkpath(folder.path())) return 1;
 
-  TfMain window;
+  tolvaro::testing::Tool tool;
+  TfMain& window = tool.window;
   window.show();
   if (!QTest::qWaitForWindowExposed(&window)) return 1;
-  const WindowControls controls(window);
+  const WindowControls controls(tool);
   using tolvaro::testing::ChooseRow;
   using tolvaro::testing::Press;
   using tolvaro::testing::SetOption;

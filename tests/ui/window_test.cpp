@@ -1,6 +1,6 @@
 // The main window on the real widgets: start, the generator page's commands,
 // editing through the property grid and the memo, the file dialogs, failures
-// shown by the event loop, the roster grid's display functions, the layout.
+// shown in the failure box, the roster grid's display functions, the layout.
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -27,10 +27,12 @@
 
 #include "roster/pers_record.h"
 #include "tests/support/cp1251.h"
+#include "tests/ui/bat_test_support.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/models/grid_filter_proxy.h"
+#include "ui/main_window.h"
 #include "ui/roster_file_dialog.h"
-#include "ui/ufMain.h"
+#include "ui/widgets/failure_box.h"
 #include "ui/widgets/field_memo.h"
 #include "ui/widgets/grid_headers.h"
 #include "ui/widgets/hot_zone_splitter.h"
@@ -142,13 +144,14 @@ class WindowTest : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TfMain> window;
+  std::unique_ptr<tolvaro::testing::Tool> tool;
+  TfMain* window = nullptr;  // tool's
   std::unique_ptr<QTemporaryDir> folder;
   PersGrid* grGen = nullptr;
   PersPropertyGrid* vgGen = nullptr;
   FieldMemo* mmDescr = nullptr;
 
-  tolvaro::PersTable& Pers() { return window->Pers(); }
+  tolvaro::PersTable& Pers() { return tool->session.mdPers; }
   template <typename T = QWidget>
   T* Find(const char* name) {
     T* found = window->findChild<T*>(name);
@@ -164,7 +167,7 @@ class WindowTest : public QObject {
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
     QTest::qWait(20);
     window->activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), window.get());
+    QTRY_COMPARE(QApplication::activeWindow(), window);
   }
 
   void Click(const char* button) { QTest::mouseClick(Button(button), Qt::LeftButton); }
@@ -200,7 +203,7 @@ class WindowTest : public QObject {
 
   // Answers the next file dialog: accepts file, or cancels when there is none.
   void AnswerFileDialog(const char* name, std::optional<QString> file, DialogSeen* seen) {
-    tolvaro::PersRoster* roster = &window->Roster();
+    tolvaro::PersRoster* roster = &tool->session.rules;
     tolvaro::testing::WhenShown<QFileDialog>(QString::fromLatin1(name), [=](QFileDialog* dialog) {
       seen->shown = true;
       seen->directory = dialog->directory().absolutePath();
@@ -249,16 +252,18 @@ class WindowTest : public QObject {
   void init() {
     folder = std::make_unique<QTemporaryDir>();
     QVERIFY(folder->isValid());
-    window = std::make_unique<TfMain>();
+    tool = std::make_unique<tolvaro::testing::Tool>();
+    window = &tool->window;
     grGen = Find<PersGrid>("grGen");
     vgGen = Find<PersPropertyGrid>("vgGen");
     mmDescr = Find<FieldMemo>("mmDescr");
     window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QVERIFY(QTest::qWaitForWindowActive(window));
   }
 
   void cleanup() {
-    window.reset();
+    window = nullptr;
+    tool.reset();
     folder.reset();
   }
 
@@ -556,7 +561,7 @@ class WindowTest : public QObject {
     TypeIntoFocus(QStringLiteral("Вася"));
     QCOMPARE(Pers().Field(field).AsString(), std::string());
 
-    QTest::mouseMove(window.get(), QPoint(1, 1));
+    QTest::mouseMove(window, QPoint(1, 1));
     QTest::mouseMove(Button("btSave"));
     QTRY_VERIFY(Button("btSave")->hasFocus());
     QCOMPARE(Pers().Field(field).AsString(), Cp1251("Вася"));
@@ -665,7 +670,7 @@ class WindowTest : public QObject {
     Click("btLoad");
     QVERIFY(seen.shown);
     QVERIFY(seen.recalcSuppressed);
-    QVERIFY(!window->Roster().SuppressRecalc());
+    QVERIFY(!tool->session.rules.SuppressRecalc());
     QCOMPARE(resets.count(), 1);
     QCOMPARE(inserts.count(), 0);
     QCOMPARE(grGen->model()->rowCount(), 2);
@@ -728,7 +733,7 @@ class WindowTest : public QObject {
     const int other = grGen->currentIndex().row() == 0 ? 1 : 0;
     const QRect row = grGen->visualRect(grGen->model()->index(other, 0));
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
-                      grGen->viewport()->mapTo(window.get(), row.center()));
+                      grGen->viewport()->mapTo(window, row.center()));
     QCOMPARE(grGen->currentIndex().row(), other);
     QCOMPARE(Pers().Field(tolvaro::kRecId).AsString(), std::to_string(ShownRecIds().at(other)));
   }
@@ -740,7 +745,7 @@ class WindowTest : public QObject {
     Click("btLoad");
     QVERIFY(seen.shown);
     QCOMPARE(Pers().RecordCount(), std::size_t{1});
-    QVERIFY(!window->Roster().SuppressRecalc());
+    QVERIFY(!tool->session.rules.SuppressRecalc());
 
     DialogSeen saveSeen;
     AnswerFileDialog("sdMain", std::nullopt, &saveSeen);
@@ -821,14 +826,14 @@ class WindowTest : public QObject {
              root.filePath(expected));
   }
 
-  void failuresAreShownByTheLoop_data() {
+  void failuresAreShownInTheBox_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("text");
     QTest::newRow("bad integer in a file")
         << RosterFile({Record(1, "a", 1, 100, 1, 1, 1), "<F>Login</F><V>b</V><F>S</F><V>abc</V>"})
         << "'abc' is not a valid integer value for field 'S'";
   }
-  void failuresAreShownByTheLoop() {
+  void failuresAreShownInTheBox() {
     QFETCH(QByteArray, file);
     QFETCH(QString, text);
     WriteFile(FilePath("bad.sav"), file);
@@ -840,7 +845,7 @@ class WindowTest : public QObject {
     QCOMPARE(box.text, text);
     QCOMPARE(box.title, ApplicationTitle(QCoreApplication::applicationFilePath()));
     QCOMPARE(box.icon, int(QMessageBox::Critical));
-    QVERIFY(!window->Roster().SuppressRecalc());
+    QVERIFY(!tool->session.rules.SuppressRecalc());
     // A failed load loses nothing: the roster is exactly as it was.
     QCOMPARE(Pers().RecordCount(), std::size_t{1});
     QCOMPARE(grGen->model()->rowCount(), 1);

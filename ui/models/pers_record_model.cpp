@@ -75,6 +75,8 @@ QVariant PersRecordModel::data(const QModelIndex& index, int role) const {
   return FromCp1251(field.AsString());
 }
 
+void PersRecordModel::StartEdit() { link_.BeginEdit(); }
+
 bool PersRecordModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   const PropertyRow* row = RowAt(index);
   if (row == nullptr || role != Qt::EditRole || index.column() != ValueColumn || !link_.HasRecord()) return false;

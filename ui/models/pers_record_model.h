@@ -37,8 +37,8 @@ struct PropertyCategory {
 // two-level tree: categories, and under each its rows with a caption column
 // and a value column. It shows nothing while the table has no current record
 // and cannot move to another record. An edit of the record starts by itself
-// when the user starts to change a value (the link's BeginEdit); setData
-// writes the finished entry into the field.
+// when the user starts to change a value (StartEdit); setData writes the
+// finished entry into the field.
 class PersRecordModel : public QAbstractItemModel {
   Q_OBJECT
 
@@ -47,8 +47,6 @@ class PersRecordModel : public QAbstractItemModel {
 
   // The link outlives the model.
   PersRecordModel(RecordLink& link, std::vector<PropertyCategory> categories, QObject* parent = nullptr);
-
-  RecordLink& Link() const { return link_; }
 
   // The row behind an index of a field row, or none for a category.
   const PropertyRow* RowAt(const QModelIndex& index) const;
@@ -60,7 +58,12 @@ class PersRecordModel : public QAbstractItemModel {
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-  // Text rows take a QString, spin rows an int.
+  // The user starts to change a value: the current record enters its edit
+  // state unless a change is pending already.
+  void StartEdit();
+
+  // Text rows take a QString, spin rows an int. The write runs the field's
+  // change rule, whose failure it throws with the written value kept.
   bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 

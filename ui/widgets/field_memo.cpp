@@ -7,6 +7,7 @@
 #include <QTextDocument>
 
 #include "ui/models/text_codec.h"
+#include "ui/widgets/failure_box.h"
 
 namespace tolvaro::ui {
 
@@ -57,13 +58,13 @@ QMimeData* FieldMemo::createMimeDataFromSelection() const {
 void FieldMemo::UserChanged() {
   if (loading_ || userChanged_) return;
   userChanged_ = true;
-  link_.BeginEdit();
+  RunShowingFailure([this] { link_.BeginEdit(); });
 }
 
 void FieldMemo::FinishEntry() {
   if (!userChanged_ || !link_.HasRecord()) return;
   userChanged_ = false;
-  link_.Table().Field(field_).SetAsString(ToCp1251(Text()));
+  RunShowingFailure([this] { link_.Table().Field(field_).SetAsString(ToCp1251(Text())); });
 }
 
 void FieldMemo::focusOutEvent(QFocusEvent* event) {

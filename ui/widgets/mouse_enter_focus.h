@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QObject>
-
 class QAbstractButton;
 class QWidget;
 
@@ -12,19 +10,8 @@ namespace tolvaro::ui {
 // (an entry in progress is finished and written). The button is not pressed.
 void btMouseEnter(QWidget* button);
 
-// Makes button follow the hover rule for as long as it lives.
+// Makes button follow the hover rule for as long as it lives: the button gets
+// an event filter of its own, a child of the button that goes with it.
 void FollowHoverRule(QAbstractButton* button);
-
-// The event filter behind FollowHoverRule; one instance may watch any number
-// of buttons.
-class MouseEnterFocus : public QObject {
-  Q_OBJECT
-
- public:
-  using QObject::QObject;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-};
 
 }  // namespace tolvaro::ui

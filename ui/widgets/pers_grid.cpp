@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ui/models/grid_filter_proxy.h"
+#include "ui/widgets/failure_box.h"
 #include "ui/widgets/grid_headers.h"
 
 namespace tolvaro::ui {
@@ -90,7 +91,7 @@ void PersGrid::ChooseRow(const QModelIndex& current) {
   if (following_ || reshaping_ || !current.isValid()) return;
   const QVariant recId = proxy_->mapToSource(current).data(PersTableModel::RecIdRole);
   if (!recId.isValid()) return;
-  model_->Table().GoToRecId(recId.value<qint32>());
+  RunShowingFailure([&] { model_->Table().GoToRecId(recId.value<qint32>()); });
 }
 
 void PersGrid::ChooseFirstShownRow() {

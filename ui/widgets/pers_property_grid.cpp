@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <utility>
 
+#include "ui/widgets/failure_box.h"
 #include "ui/widgets/frameless_spin_style.h"
 #include "ui/widgets/range_spin_box.h"
 
@@ -17,25 +18,29 @@ namespace {
 // Set on an editor once the user has changed its content.
 constexpr const char* kUserChanged = "userChanged";
 
-void MarkUserChanged(QWidget* editor, PersRecordModel* model) {
+// The first change the user makes in an editor starts the edit of the record.
+void MarkUserChanged(QWidget* editor, PersRecordModel& model) {
   if (!editor->property(kUserChanged).toBool()) {
     editor->setProperty(kUserChanged, true);
-    model->Link().BeginEdit();
+    RunShowingFailure([&model] { model.StartEdit(); });
   }
 }
 
 }  // namespace
 
+PropertyDelegate::PropertyDelegate(PersRecordModel& model, QObject* parent)
+    : QStyledItemDelegate(parent), model_(model) {}
+
 QWidget* PropertyDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                         const QModelIndex& index) const {
-  auto* model = const_cast<PersRecordModel*>(qobject_cast<const PersRecordModel*>(index.model()));
-  const PropertyRow* row = model != nullptr ? model->RowAt(index) : nullptr;
+  const PropertyRow* row = model_.RowAt(index);
   if (row == nullptr) return nullptr;
+  PersRecordModel* model = &model_;  // outlives the editors
   switch (row->editor) {
     case PropertyRow::Editor::Text: {
       auto* edit = new QLineEdit(parent);
       edit->setFrame(false);
-      connect(edit, &QLineEdit::textEdited, edit, [edit, model] { MarkUserChanged(edit, model); });
+      connect(edit, &QLineEdit::textEdited, edit, [edit, model] { MarkUserChanged(edit, *model); });
       return edit;
     }
     case PropertyRow::Editor::Spin: {
@@ -45,7 +50,7 @@ QWidget* PropertyDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
       spin->setRange(row->range.minimum, row->range.maximum);
       spin->setSingleStep(row->range.step);
       spin->SetLargeStep(row->range.largeStep);
-      connect(spin, &RangeSpinBox::UserChanged, spin, [spin, model] { MarkUserChanged(spin, model); });
+      connect(spin, &RangeSpinBox::UserChanged, spin, [spin, model] { MarkUserChanged(spin, *model); });
       return spin;
     }
     case PropertyRow::Editor::Display:
@@ -72,9 +77,9 @@ void PropertyDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
       setEditorData(editor, index);
       return;
     }
-    model->setData(index, *entry);
+    RunShowingFailure([&] { model->setData(index, *entry); });
   } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
-    model->setData(index, edit->text());
+    RunShowingFailure([&] { model->setData(index, edit->text()); });
   }
 }
 
@@ -100,7 +105,7 @@ PersPropertyGrid::PersPropertyGrid(RecordLink& link, std::vector<PropertyCategor
                                    QWidget* parent)
     : QTreeView(parent), model_(new PersRecordModel(link, std::move(categories), this)) {
   setModel(model_);
-  setItemDelegate(new PropertyDelegate(this));
+  setItemDelegate(new PropertyDelegate(*model_, this));
   header()->hide();
   header()->setStretchLastSection(true);
   header()->setMinimumSectionSize(0);

@@ -16,7 +16,8 @@ class PropertyDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  // The delegate of model's view; the model outlives it.
+  explicit PropertyDelegate(PersRecordModel& model, QObject* parent = nullptr);
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;
@@ -28,6 +29,9 @@ class PropertyDelegate : public QStyledItemDelegate {
 
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+ private:
+  PersRecordModel& model_;
 };
 
 // A vertical property grid over the current record of a PersTable, reached

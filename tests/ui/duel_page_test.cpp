@@ -1,6 +1,6 @@
 // The duel page "Мочильня" on the real window: its controls, the refill of its
 // lists, the duel report and the character sheet in its memo, the spin
-// editors' corrections and the failures shown by the application.
+// editors' corrections and the failures shown in the failure box.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,10 +20,10 @@
 #include "tests/support/cp1251.h"
 #include "tests/ui/bat_test_support.h"
 #include "tests/ui/ui_test_support.h"
-#include "ui/bat_page.h"
+#include "ui/duel_page.h"
 #include "ui/models/pers_table_model.h"
 #include "ui/models/text_codec.h"
-#include "ui/ufMain.h"
+#include "ui/main_window.h"
 #include "ui/widgets/panel_box.h"
 
 using namespace tolvaro::ui;
@@ -115,17 +115,20 @@ void TypeIntoMemo(ResultMemo* memo, const QString& text) {
 
 }  // namespace
 
-class BatPageTest : public QObject {
+class DuelPageTest : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TfMain> window_;
+  std::unique_ptr<Tool> tool_;
+  TfMain* window_ = nullptr;  // tool_'s
   std::unique_ptr<WindowControls> c_;
 
   // A new window, not yet shown, with a fresh random source.
   void NewWindow() {
     c_.reset();
-    window_ = std::make_unique<TfMain>();
+    window_ = nullptr;
+    tool_ = std::make_unique<Tool>();
+    window_ = &tool_->window;
   }
 
   template <typename T = QWidget>
@@ -137,8 +140,8 @@ class BatPageTest : public QObject {
   void StartWindow() {
     NewWindow();
     window_->show();
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    c_ = std::make_unique<WindowControls>(*window_);
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    c_ = std::make_unique<WindowControls>(*tool_);
   }
 
   void AddCharacters(std::initializer_list<Character> characters) {
@@ -161,7 +164,8 @@ class BatPageTest : public QObject {
 
   void cleanup() {
     c_.reset();
-    window_.reset();
+    window_ = nullptr;
+    tool_.reset();
   }
 
   // ---- the page ------------------------------------------------------------
@@ -239,7 +243,7 @@ class BatPageTest : public QObject {
       QVERIFY2(control != nullptr && control->isVisible(), name);
     }
     const qsizetype count = page->findChildren<QWidget*>().size();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
     QCOMPARE(page->findChildren<QWidget*>().size(), count);
   }
 
@@ -466,7 +470,7 @@ class BatPageTest : public QObject {
     QFETCH(QByteArray, memoAfter);
     ShowPage(*c_, c_->tsBat);
     QCOMPARE(c_->pcMain->currentWidget(), c_->tsBat);
-    for (tolvaro::PersTable* list : {&window_->Bat1(), &window_->Bat2()}) {
+    for (tolvaro::PersTable* list : {&tool_->session.mdBat1, &tool_->session.mdBat2}) {
       QVERIFY(!list->IsOpen());
       QVERIFY(!list->FindField("Login"));
     }
@@ -479,14 +483,14 @@ class BatPageTest : public QObject {
     QCOMPARE(seen.text, message);
     QCOMPARE(seen.icon, int(QMessageBox::Critical));
     QCOMPARE(Bytes(MemoBytes(c_->mmBatRes)), memoAfter);
-    QVERIFY(!window_->Bat1().FindField("Login"));
+    QVERIFY(!tool_->session.mdBat1.FindField("Login"));
   }
 
   void threeCharactersFillBothListsInRosterOrder() {
     AddCharacters({{.name = "Первый"}, {.name = "Второй"}, {.name = "Третий"}});
     // Each new character stands before the current one.
     const QStringList rosterOrder{QStringLiteral("Третий"), QStringLiteral("Второй"), QStringLiteral("Первый")};
-    window_->Pers().First();  // the current record is not the last one before the visit
+    tool_->session.mdPers.First();  // the current record is not the last one before the visit
     QCOMPARE(CurrentName(c_->grGen), rosterOrder.first());
 
     ShowPage(*c_, c_->tsBat);
@@ -494,7 +498,7 @@ class BatPageTest : public QObject {
       QCOMPARE(ShownNames(grid), rosterOrder);
       QCOMPARE(CurrentName(grid), rosterOrder.last());
     }
-    for (tolvaro::PersTable* list : {&window_->Bat1(), &window_->Bat2()}) {
+    for (tolvaro::PersTable* list : {&tool_->session.mdBat1, &tool_->session.mdBat2}) {
       QCOMPARE(list->RecordCount(), 3u);
       QCOMPARE(list->CurrentRow(), std::optional<std::size_t>(2));
     }
@@ -504,7 +508,7 @@ class BatPageTest : public QObject {
 
     // The copy walked the roster to its end.
     ShowPage(*c_, c_->tsGen);
-    QCOMPARE(window_->Pers().CurrentRow(), std::optional<std::size_t>(2));
+    QCOMPARE(tool_->session.mdPers.CurrentRow(), std::optional<std::size_t>(2));
     QCOMPARE(CurrentName(c_->grGen), rosterOrder.last());
   }
 
@@ -512,12 +516,12 @@ class BatPageTest : public QObject {
     AddCharacters({{.name = "Первый"}, {.name = "Второй"}, {.name = "Третий"}});
     ShowPage(*c_, c_->tsBat);
     ChooseRow(c_->grBatLeft, QStringLiteral("Третий"));
-    QCOMPARE(window_->Bat1().FieldByName("Name").AsString(), Cp1251("Третий"));
-    QCOMPARE(window_->Bat2().FieldByName("Name").AsString(), Cp1251("Первый"));
-    QCOMPARE(window_->Pers().FieldByName("Name").AsString(), Cp1251("Первый"));
+    QCOMPARE(tool_->session.mdBat1.FieldByName("Name").AsString(), Cp1251("Третий"));
+    QCOMPARE(tool_->session.mdBat2.FieldByName("Name").AsString(), Cp1251("Первый"));
+    QCOMPARE(tool_->session.mdPers.FieldByName("Name").AsString(), Cp1251("Первый"));
     ChooseRow(c_->grBatRight, QStringLiteral("Второй"));
-    QCOMPARE(window_->Bat1().FieldByName("Name").AsString(), Cp1251("Третий"));
-    QCOMPARE(window_->Bat2().FieldByName("Name").AsString(), Cp1251("Второй"));
+    QCOMPARE(tool_->session.mdBat1.FieldByName("Name").AsString(), Cp1251("Третий"));
+    QCOMPARE(tool_->session.mdBat2.FieldByName("Name").AsString(), Cp1251("Второй"));
 
     ShowPage(*c_, c_->tsGen);
     ShowPage(*c_, c_->tsBat);
@@ -531,7 +535,7 @@ class BatPageTest : public QObject {
     ShowPage(*c_, c_->tsGen);
     AddCharacters({{.name = "Новенький"}});
     QCOMPARE(ShownNames(c_->grBatLeft), QStringList{QStringLiteral("Первый")});
-    QCOMPARE(window_->Bat2().RecordCount(), 1u);
+    QCOMPARE(tool_->session.mdBat2.RecordCount(), 1u);
     // The keyboard changes the page as well as a click.
     c_->pcMain->tabBar()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(c_->pcMain->tabBar(), Qt::Key_Right);
@@ -543,10 +547,10 @@ class BatPageTest : public QObject {
 
   void aPendingRosterEditIsInTheCopy() {
     AddCharacters({{.name = "Первый"}});
-    WriteField(*window_, "Name", Cp1251("Переименованный"));
-    QCOMPARE(window_->Pers().State(), tolvaro::TableState::Edit);
+    WriteField(tool_->session.mdPers, "Name", Cp1251("Переименованный"));
+    QCOMPARE(tool_->session.mdPers.State(), tolvaro::TableState::Edit);
     ShowPage(*c_, c_->tsBat);
-    QCOMPARE(window_->Pers().State(), tolvaro::TableState::Browse);
+    QCOMPARE(tool_->session.mdPers.State(), tolvaro::TableState::Browse);
     QCOMPARE(ShownNames(c_->grBatLeft), QStringList{QStringLiteral("Переименованный")});
     QCOMPARE(ShownNames(c_->grBatRight), QStringList{QStringLiteral("Переименованный")});
   }
@@ -557,7 +561,7 @@ class BatPageTest : public QObject {
     ShowPage(*c_, c_->tsGen);
     Press(c_->btDel);
     ShowPage(*c_, c_->tsBat);
-    for (tolvaro::PersTable* list : {&window_->Bat1(), &window_->Bat2()}) {
+    for (tolvaro::PersTable* list : {&tool_->session.mdBat1, &tool_->session.mdBat2}) {
       QVERIFY(list->IsOpen());
       QCOMPARE(list->RecordCount(), 0u);
       QVERIFY(list->FindField("Login").has_value());
@@ -598,9 +602,9 @@ class BatPageTest : public QObject {
 
     // "Страж" trains up to E 1000 on the generator page.
     ChooseRow(c_->grGen, QStringLiteral("Страж"));
-    WriteField(*window_, "M", 380);
-    WriteField(*window_, "R", 990);
-    QCOMPARE(window_->Pers().FieldByName("E").AsString(), "1000");
+    WriteField(tool_->session.mdPers, "M", 380);
+    WriteField(tool_->session.mdPers, "R", 990);
+    QCOMPARE(tool_->session.mdPers.FieldByName("E").AsString(), "1000");
     ShowPage(*c_, c_->tsBat);
     ChooseRow(c_->grBatLeft, QStringLiteral("Страж"));
     ChooseRow(c_->grBatRight, QStringLiteral("Наёмник"));
@@ -840,12 +844,12 @@ class BatPageTest : public QObject {
       if (byte != '\r' && byte != '\n') everyByte += char(byte);
     }
     Press(c_->btNew);
-    WriteField(*window_, "Login", Cp1251("Ночной\u00a0Страж"));
-    WriteField(*window_, "Name", everyByte.substr(0xC0 - 3, 50));
-    WriteField(*window_, "D", everyByte + "\r\n" + Cp1251("и\u00a0ещё"));
+    WriteField(tool_->session.mdPers, "Login", Cp1251("Ночной\u00a0Страж"));
+    WriteField(tool_->session.mdPers, "Name", everyByte.substr(0xC0 - 3, 50));
+    WriteField(tool_->session.mdPers, "D", everyByte + "\r\n" + Cp1251("и\u00a0ещё"));
     ShowPage(*c_, c_->tsBat);
     Press(c_->btPersPrint);
-    const std::string sheet = tolvaro::MemoText(tolvaro::PersSheetLines(window_->Bat1()));
+    const std::string sheet = tolvaro::MemoText(tolvaro::PersSheetLines(tool_->session.mdBat1));
     QCOMPARE(Bytes(MemoBytes(c_->mmBatRes)), Bytes(sheet));
     c_->mmBatRes->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(c_->mmBatRes, Qt::Key_Home, Qt::ControlModifier);
@@ -859,7 +863,7 @@ class BatPageTest : public QObject {
   }
 };
 
-TOLVARO_UI_TEST_MAIN(BatPageTest)
+TOLVARO_UI_TEST_MAIN(DuelPageTest)
 
-#include "bat_page_test.moc"
+#include "duel_page_test.moc"
 

@@ -19,12 +19,12 @@ class RecordLink;
 // The page tsGen "Генератор" over the roster: its grid, the property grid and
 // the description memo that edit the current character, and the four command
 // buttons, whose presses it passes on.
-class GenPage : public QWidget {
+class GeneratorPage : public QWidget {
   Q_OBJECT
 
  public:
   // The roster outlives the page.
-  explicit GenPage(tolvaro::PersTable& pers, QWidget* parent = nullptr);
+  explicit GeneratorPage(tolvaro::PersTable& pers, QWidget* parent = nullptr);
 
   // The page's controls in Tab order: the four buttons, the roster grid, the
   // property grid, the description memo.

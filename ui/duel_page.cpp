@@ -1,4 +1,4 @@
-#include "ui/bat_page.h"
+#include "ui/duel_page.h"
 
 #include <algorithm>
 
@@ -43,7 +43,7 @@ QStringList OptionCaptions() {
           QStringLiteral("Не калечить")};
 }
 
-// The objectNames of one side's controls, in BatSidePanel's order.
+// The objectNames of one side's controls, in DuelSidePanel's order.
 struct SideNames {
   const char* gbBat;
   const char* grBat;
@@ -103,8 +103,8 @@ QPushButton* NewButton(const char* name, const QString& caption, QWidget* parent
   return button;
 }
 
-BatSidePanel BuildSide(tolvaro::PersTable& list, const SideNames& names, const QString& caption, QWidget* parent) {
-  BatSidePanel side;
+DuelSidePanel BuildSide(tolvaro::PersTable& list, const SideNames& names, const QString& caption, QWidget* parent) {
+  DuelSidePanel side;
   side.gbBat = NewPanel(names.gbBat, caption, PanelBox::kCaptionedMargins, parent);
   side.gbBat->setFixedWidth(kSideWidth);
   auto* layout = new QVBoxLayout(side.gbBat);
@@ -138,14 +138,14 @@ BatSidePanel BuildSide(tolvaro::PersTable& list, const SideNames& names, const Q
 }
 
 // The side's stops in Tab order: its list, its check group, bonus, opponents.
-void AddTabStops(const BatSidePanel& side, std::vector<QWidget*>& stops) {
+void AddTabStops(const DuelSidePanel& side, std::vector<QWidget*>& stops) {
   stops.push_back(side.grBat);
   for (int item = 0; item < side.cgBatOpt->Count(); ++item) stops.push_back(side.cgBatOpt->Item(item));
   stops.push_back(side.seBatOptBonus);
   stops.push_back(side.seBatOptAmount);
 }
 
-tolvaro::DuelSide DuelSideOf(const BatSidePanel& panel, tolvaro::PersTable& list) {
+tolvaro::DuelSide DuelSideOf(const DuelSidePanel& panel, tolvaro::PersTable& list) {
   const CheckGroup& options = *panel.cgBatOpt;
   return tolvaro::DuelSide{
       .List = list,
@@ -160,13 +160,13 @@ tolvaro::DuelSide DuelSideOf(const BatSidePanel& panel, tolvaro::PersTable& list
 
 }  // namespace
 
-BatPage::BatPage(tolvaro::PersTable& bat1, tolvaro::PersTable& bat2, QWidget* parent)
+DuelPage::DuelPage(tolvaro::PersTable& bat1, tolvaro::PersTable& bat2, QWidget* parent)
     : QWidget(parent), mdBat1(bat1), mdBat2(bat2) {
   setObjectName("tsBat");
   setAccessibleName(QStringLiteral("Мочильня"));
 }
 
-void BatPage::Build() {
+void DuelPage::Build() {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(kPageAreaMargins);
   layout->setSpacing(0);
@@ -198,8 +198,8 @@ void BatPage::Build() {
   commandLayout->addWidget(btPersPrint);
   commandLayout->addStretch(1);
 
-  connect(btBatRes, &QPushButton::clicked, this, &BatPage::DuelPressed);
-  connect(btPersPrint, &QPushButton::clicked, this, &BatPage::SheetPressed);
+  connect(btBatRes, &QPushButton::clicked, this, &DuelPage::DuelPressed);
+  connect(btPersPrint, &QPushButton::clicked, this, &DuelPage::SheetPressed);
 
   // A page already on the screen shows its new controls now, before it is
   // next drawn, rather than a pass of the event loop later.
@@ -208,7 +208,7 @@ void BatPage::Build() {
   }
 }
 
-std::vector<QWidget*> BatPage::TabStops() const {
+std::vector<QWidget*> DuelPage::TabStops() const {
   std::vector<QWidget*> stops;
   AddTabStops(left, stops);
   AddTabStops(right, stops);
@@ -216,8 +216,12 @@ std::vector<QWidget*> BatPage::TabStops() const {
   return stops;
 }
 
-tolvaro::DuelSide BatPage::FirstSide() const { return DuelSideOf(left, mdBat1); }
+tolvaro::DuelSide DuelPage::FirstSide() const { return DuelSideOf(left, mdBat1); }
 
-tolvaro::DuelSide BatPage::SecondSide() const { return DuelSideOf(right, mdBat2); }
+tolvaro::DuelSide DuelPage::SecondSide() const { return DuelSideOf(right, mdBat2); }
+
+void DuelPage::ShowResult(const std::vector<std::string>& lines) { mmBatRes->ShowLines(lines); }
+
+void DuelPage::ClearResult() { mmBatRes->clear(); }
 
 }  // namespace tolvaro::ui

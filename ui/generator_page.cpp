@@ -1,4 +1,4 @@
-#include "ui/gen_page.h"
+#include "ui/generator_page.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -46,7 +46,7 @@ QPushButton* NewButton(const char* name, const QString& caption, int left, QWidg
 
 }  // namespace
 
-GenPage::GenPage(tolvaro::PersTable& pers, QWidget* parent) : QWidget(parent), dsPers(new RecordLink(pers, this)) {
+GeneratorPage::GeneratorPage(tolvaro::PersTable& pers, QWidget* parent) : QWidget(parent), dsPers(new RecordLink(pers, this)) {
   setObjectName("tsGen");
   setAccessibleName(QStringLiteral("Генератор"));
   auto* pageLayout = new QVBoxLayout(this);
@@ -93,12 +93,12 @@ GenPage::GenPage(tolvaro::PersTable& pers, QWidget* parent) : QWidget(parent), d
   btDel = NewButton("btDel", QStringLiteral("Удалить"), kButtonLefts[1], gbGenBot);
   btSave = NewButton("btSave", QStringLiteral("Сохранить"), kButtonLefts[2], gbGenBot);
   btLoad = NewButton("btLoad", QStringLiteral("Загрузить"), kButtonLefts[3], gbGenBot);
-  connect(btNew, &QPushButton::clicked, this, &GenPage::NewPressed);
-  connect(btDel, &QPushButton::clicked, this, &GenPage::DeletePressed);
-  connect(btSave, &QPushButton::clicked, this, &GenPage::SavePressed);
-  connect(btLoad, &QPushButton::clicked, this, &GenPage::LoadPressed);
+  connect(btNew, &QPushButton::clicked, this, &GeneratorPage::NewPressed);
+  connect(btDel, &QPushButton::clicked, this, &GeneratorPage::DeletePressed);
+  connect(btSave, &QPushButton::clicked, this, &GeneratorPage::SavePressed);
+  connect(btLoad, &QPushButton::clicked, this, &GeneratorPage::LoadPressed);
 }
 
-std::vector<QWidget*> GenPage::TabStops() const { return {btNew, btDel, btSave, btLoad, grGen, vgGen, mmDescr}; }
+std::vector<QWidget*> GeneratorPage::TabStops() const { return {btNew, btDel, btSave, btLoad, grGen, vgGen, mmDescr}; }
 
 }  // namespace tolvaro::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <string>
 #include <vector>
 
 #include "duel/duel_types.h"
@@ -18,10 +19,10 @@ class RangeSpinBox;
 class ResultMemo;
 
 // The items of each side's option group, in their order.
-enum BatOption { kNoWeaponOption, kDisarmOption, kNoKillOption, kNoCrippleOption, kBatOptionCount };
+enum DuelOption { kNoWeaponOption, kDisarmOption, kNoKillOption, kNoCrippleOption, kDuelOptionCount };
 
 // One character's panel of the duel page: its list and the inputs of its side.
-struct BatSidePanel {
+struct DuelSidePanel {
   PanelBox* gbBat = nullptr;
   PersGrid* grBat = nullptr;
   PanelBox* gbBatOpt = nullptr;
@@ -35,12 +36,12 @@ struct BatSidePanel {
 // The page tsBat "Мочильня" over the two duel lists: each side's list and
 // options, the result memo and the two command buttons, whose presses it
 // passes on. The page is made empty; its controls are built once, by Build.
-class BatPage : public QWidget {
+class DuelPage : public QWidget {
   Q_OBJECT
 
  public:
   // The lists outlive the page.
-  BatPage(tolvaro::PersTable& bat1, tolvaro::PersTable& bat2, QWidget* parent = nullptr);
+  DuelPage(tolvaro::PersTable& bat1, tolvaro::PersTable& bat2, QWidget* parent = nullptr);
 
   bool IsBuilt() const { return mmBatRes != nullptr; }
   // Builds the controls; a page already on the screen shows them at once.
@@ -58,7 +59,11 @@ class BatPage : public QWidget {
   tolvaro::DuelSide FirstSide() const;
   tolvaro::DuelSide SecondSide() const;
 
-  ResultMemo& Result() const { return *mmBatRes; }
+ public slots:
+  // Replaces the result memo's text with lines of Windows-1251 text.
+  void ShowResult(const std::vector<std::string>& lines);
+  // Empties the result memo.
+  void ClearResult();
 
  signals:
   void DuelPressed();
@@ -67,8 +72,8 @@ class BatPage : public QWidget {
  private:
   tolvaro::PersTable& mdBat1;
   tolvaro::PersTable& mdBat2;
-  BatSidePanel left;   // gbBatLeft over mdBat1
-  BatSidePanel right;  // gbBatRiht over mdBat2
+  DuelSidePanel left;   // gbBatLeft over mdBat1
+  DuelSidePanel right;  // gbBatRiht over mdBat2
   PanelBox* grBatRes = nullptr;
   ResultMemo* mmBatRes = nullptr;
   PanelBox* gbBatCon = nullptr;

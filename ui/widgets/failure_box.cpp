@@ -1,0 +1,88 @@
+#include "ui/widgets/failure_box.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStringList>
+#include <memory>
+#include <utility>
+
+#include "rosterfile/file_error.h"
+#include "ui/models/file_name_text.h"
+#include "ui/models/text_codec.h"
+
+namespace tolvaro::ui {
+
+QString ApplicationTitle(const QString& executablePath) {
+  QString name = QFileInfo(executablePath).fileName();
+  const qsizetype stop = name.indexOf(u'.');
+  if (stop >= 0) name.truncate(stop);
+  if (name.size() > 1) name = name.left(1) + name.mid(1).toLower();
+  return name;
+}
+
+namespace {
+
+// The full-stop rule on a decoded message. Every byte of Windows-1251 above
+// "." decodes to a character above it, so the rule reads the same on the
+// bytes and on the text.
+QString WithFullStop(QString text) {
+  if (!text.isEmpty() && text.back().unicode() > u'.') text += u'.';
+  return text;
+}
+
+// A file failure's message, each part decoded from its own encoding: the
+// format from Windows-1251; the path and the system's reason as the file
+// access gives them (ui/models/file_name_text.h), the path the inverse of how
+// the window encoded the name it gave the core, so the box shows it as the
+// file dialog did.
+QString FileFailureMessage(const tolvaro::FileError& failure) {
+  const QStringList pieces = FromCp1251(failure.Format()).split(QStringLiteral("%s"));
+  const QStringList values = {FileNameFromCore(failure.Path()), SystemReasonFromCore(failure.Reason())};
+  QString message = pieces.first();
+  for (qsizetype i = 1; i < pieces.size(); ++i) {
+    message += i <= values.size() ? values[i - 1] : QStringLiteral("%s");
+    message += pieces[i];
+  }
+  return message;
+}
+
+}  // namespace
+
+QString FailureText(std::string_view message) { return WithFullStop(FromCp1251(message)); }
+
+QString FailureText(const std::exception& failure) {
+  if (const auto* fileFailure = dynamic_cast<const tolvaro::FileError*>(&failure)) {
+    return WithFullStop(FileFailureMessage(*fileFailure));
+  }
+  return FailureText(failure.what());
+}
+
+QString OutOfMemoryText() { return WithFullStop(QStringLiteral("Недостаточно памяти")); }
+
+QMessageBox* NewFailureBox(const QString& text, QWidget* parent) {
+  auto* box = new QMessageBox(QMessageBox::Critical, ApplicationTitle(QCoreApplication::applicationFilePath()), text,
+                              QMessageBox::Ok, parent);
+  box->setObjectName("failureBox");
+  return box;
+}
+
+void ShowFailure(const QString& text) {
+  const std::unique_ptr<QMessageBox> box(NewFailureBox(text, QApplication::activeWindow()));
+  box->exec();
+}
+
+FailureReport::FailureReport(QString text) : QEvent(Kind()), text_(std::move(text)) {}
+
+QEvent::Type FailureReport::Kind() {
+  static const auto kind = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return kind;
+}
+
+void ReportFailure(const QString& text) {
+  FailureReport report(text);
+  if (QCoreApplication::instance() != nullptr) QCoreApplication::sendEvent(QCoreApplication::instance(), &report);
+  if (!report.Taken()) ShowFailure(text);
+}
+
+}  // namespace tolvaro::ui

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QEvent>
+#include <QString>
+#include <exception>
+#include <new>
+#include <string_view>
+#include <utility>
+
+#include "roster/error.h"
+
+class QMessageBox;
+class QWidget;
+
+namespace tolvaro::ui {
+
+// The application's title: the executable's file name without its folder and
+// without everything from its first full stop on, every letter after the
+// first in lower case ("/opt/TOLVARO.bin" gives "Tolvaro").
+QString ApplicationTitle(const QString& executablePath);
+
+// What the failure box says for an error message of Windows-1251 bytes: the
+// message with a full stop appended when its last character's code is above
+// that of ".".
+QString FailureText(std::string_view message);
+
+// What the failure box says for a failure: its message as above, except that
+// a file failure shows its path as the file dialogs show file names and the
+// system's reason in the locale's language, both readable whatever their
+// bytes.
+QString FailureText(const std::exception& failure);
+
+// What the failure box says when the memory ran out.
+QString OutOfMemoryText();
+
+// The failure box, not yet shown: error icon, text (a FailureText), the
+// application's title as caption, one OK button. The caller owns it.
+QMessageBox* NewFailureBox(const QString& text, QWidget* parent = nullptr);
+
+// Shows the failure box with text modally, over the active window.
+void ShowFailure(const QString& text);
+
+// Shows the failure box with text as soon as the toolkit may open a window:
+// once the outermost event delivery under way is done, so that the box never
+// opens in the middle of the toolkit's own bookkeeping (a focus change inside
+// a click, say). The application object holds the text back until then
+// (FailureReport); outside any delivery, or under an application that does
+// not take the report, the box shows at once.
+void ReportFailure(const QString& text);
+
+// The report ReportFailure sends the application object; one that takes it
+// on to show later marks it taken.
+class FailureReport : public QEvent {
+ public:
+  explicit FailureReport(QString text);
+
+  static QEvent::Type Kind();
+
+  const QString& Text() const { return text_; }
+  bool Taken() const { return taken_; }
+  void Take() { taken_ = true; }
+
+ private:
+  QString text_;
+  bool taken_ = false;
+};
+
+// The boundary where failures of the core end: runs action, the core code of
+// one user action. A tolvaro::Error, or running out of memory, ends the
+// action where it arose, with what it did up to there kept, and goes to
+// ReportFailure; nothing else of the failure goes on. Whatever event handler
+// runs core code runs it through here, so that no failure travels through
+// the toolkit's frames. Returns whether the action ran to its end.
+template <typename Action>
+bool RunShowingFailure(Action&& action) {
+  try {
+    std::forward<Action>(action)();
+    return true;
+  } catch (const tolvaro::Error& failure) {
+    ReportFailure(FailureText(failure));
+  } catch (const std::bad_alloc&) {
+    ReportFailure(OutOfMemoryText());
+  }
+  return false;
+}
+
+}  // namespace tolvaro::ui
