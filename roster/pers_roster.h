@@ -39,16 +39,21 @@ class PersRoster {
   bool suppressRecalc_ = false;
 };
 
-// Raises SuppressRecalc for a scope and lowers it however the scope ends.
+// Raises SuppressRecalc for a scope and, however the scope ends, gives it
+// back the value it had before, so that a scope inside another one leaves
+// the flag raised.
 class SuppressRecalcScope {
  public:
-  explicit SuppressRecalcScope(PersRoster& roster) : roster_(roster) { roster_.SetSuppressRecalc(true); }
-  ~SuppressRecalcScope() { roster_.SetSuppressRecalc(false); }
+  explicit SuppressRecalcScope(PersRoster& roster) : roster_(roster), before_(roster.SuppressRecalc()) {
+    roster_.SetSuppressRecalc(true);
+  }
+  ~SuppressRecalcScope() { roster_.SetSuppressRecalc(before_); }
   SuppressRecalcScope(const SuppressRecalcScope&) = delete;
   SuppressRecalcScope& operator=(const SuppressRecalcScope&) = delete;
 
  private:
   PersRoster& roster_;
+  bool before_;
 };
 
 }  // namespace tolvaro

@@ -399,8 +399,9 @@ class Session {
     }
   }
 
-  // The load command: SuppressRecalc raised for the load, lowered after it
-  // whatever happened. A failed load must leave the roster as it was.
+  // The load command: SuppressRecalc raised for the load and given back the
+  // value it had before, whatever happened (the window only ever loads with
+  // it lowered). A failed load must leave the roster as it was.
   void Load(const std::string& text) {
     std::optional<std::string> failure;
     try {
@@ -409,7 +410,6 @@ class Session {
     } catch (const Error& e) {
       failure = e.what();
     }
-    suppress_ = false;
     if (failure) {
       if (!std::strstr(failure->c_str(), "' is not a valid integer value for field '")) Broken("load: " + *failure);
       CheckRoster();  // as it was
