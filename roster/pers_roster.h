@@ -6,7 +6,8 @@ namespace tolvaro {
 
 // The roster's rules over mdPers: the new-character and delete operations and
 // the change rule that keeps E, RE and C up to date unless SuppressRecalc is
-// raised. The window's handlers call these; it owns both the table and this.
+// raised. The window's handlers call these; whoever holds the open roster
+// owns both the table and this.
 class PersRoster {
  public:
   // REQUIRES: pers holds the character fields. Hooks the change rule onto
