@@ -6,7 +6,9 @@
 // plain model of the table's rules (records, cursor, the one pending change,
 // RecIds, the derived values the change rule gives or leaves), every failure
 // must be the one the model expects, committed RecIds must be unique, and
-// what the bound controls heard must add up to the table as it stands.
+// what the bound controls heard must add up to the table as it stands, each
+// change of rows or of the whole table announced while the table still stood
+// as before and ended right after.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
