@@ -6,9 +6,9 @@
 namespace tolvaro {
 
 // Line breaks. A text may end a line with a CR LF pair, a lone CR or a lone
-// LF; wherever the tool writes text out, into a roster file or a memo, each
-// of them becomes CR LF, and a text filled line by line ends every line, the
-// last one included, with CR LF.
+// LF; where the tool writes a value into a roster file, each of them becomes
+// CR LF. A text filled line by line ends every line, the last one included,
+// with CR LF.
 
 inline constexpr std::string_view kCrLf = "\r\n";
 
@@ -20,8 +20,8 @@ bool HasLineBreak(std::string_view text);
 void AppendWithLineBreaksAs(std::string& out, std::string_view text, std::string_view lineBreak);
 
 // Appends text to out with every line break written as CR LF: how a roster
-// file stores the line breaks of a value, how a file's text is normalised
-// before it is read, and how a memo's text holds them.
+// file stores the line breaks of a value, and how a file's text is
+// normalised before it is read.
 void AppendWithCrLf(std::string& out, std::string_view text);
 
 }  // namespace tolvaro

@@ -32,6 +32,7 @@ void PersRoster::NewPers() {
     for (PersField field : {kS, kL, kK}) pers_.Field(field).SetAsFloat(1.0);
     for (PersField field : {kM, kR, kB}) pers_.Field(field).SetAsFloat(100.0);
   }
+  suppressRecalc_ = false;  // lowered whatever it was before, so that the rule runs
   PersFieldChange();
   pers_.Post();
 }

@@ -6,7 +6,8 @@ namespace tolvaro {
 
 // The roster's rules over mdPers: the new-character and delete operations and
 // the change rule that keeps E, RE and C up to date unless SuppressRecalc is
-// raised. The window's handlers call these; it owns both the table and this.
+// raised. The window's handlers call these; whoever holds the open roster
+// owns both the table and this.
 class PersRoster {
  public:
   // REQUIRES: pers holds the character fields. Hooks the change rule onto
@@ -39,16 +40,21 @@ class PersRoster {
   bool suppressRecalc_ = false;
 };
 
-// Raises SuppressRecalc for a scope and lowers it however the scope ends.
+// Raises SuppressRecalc for a scope and, however the scope ends, gives it
+// back the value it had before, so that a scope inside another one leaves
+// the flag raised.
 class SuppressRecalcScope {
  public:
-  explicit SuppressRecalcScope(PersRoster& roster) : roster_(roster) { roster_.SetSuppressRecalc(true); }
-  ~SuppressRecalcScope() { roster_.SetSuppressRecalc(false); }
+  explicit SuppressRecalcScope(PersRoster& roster) : roster_(roster), before_(roster.SuppressRecalc()) {
+    roster_.SetSuppressRecalc(true);
+  }
+  ~SuppressRecalcScope() { roster_.SetSuppressRecalc(before_); }
   SuppressRecalcScope(const SuppressRecalcScope&) = delete;
   SuppressRecalcScope& operator=(const SuppressRecalcScope&) = delete;
 
  private:
   PersRoster& roster_;
+  bool before_;
 };
 
 }  // namespace tolvaro

@@ -66,6 +66,7 @@ void PersTable::SetOnChange(int index, FieldHook hook) {
 
 void PersTable::Open() {
   if (open_) return;
+  Announce([](TableObserver& o) { o.TableAboutToReset(); });
   open_ = true;
   records_.clear();
   current_.reset();
@@ -74,18 +75,19 @@ void PersTable::Open() {
   maxRecId_ = 0;
   usedRecIds_.reset();
   freeRecIdHint_ = 1;
-  NotifyReset();
+  Report([](TableObserver& o) { o.TableReset(); });
 }
 
 void PersTable::Close() {
   if (!open_) return;
+  Announce([](TableObserver& o) { o.TableAboutToReset(); });
   open_ = false;
   records_.clear();
   current_.reset();
   eof_ = true;
   pending_.reset();
   usedRecIds_.reset();
-  NotifyReset();
+  Report([](TableObserver& o) { o.TableReset(); });
 }
 
 // ---- cursor ---------------------------------------------------------------
@@ -110,6 +112,7 @@ void PersTable::SettlePending() {
 void PersTable::First() {
   RequireOpen();
   SettlePending();
+  Announce();
   if (records_.empty()) {
     current_.reset();
     eof_ = true;
@@ -117,16 +120,17 @@ void PersTable::First() {
     current_ = 0;
     eof_ = false;
   }
-  Notify([](TableObserver& o) { o.CurrentChanged(); });
+  Report([](TableObserver& o) { o.CurrentChanged(); });
 }
 
 void PersTable::Next() {
   RequireOpen();
   SettlePending();
   if (current_ && *current_ + 1 < records_.size()) {
+    Announce();
     ++*current_;
     eof_ = false;
-    Notify([](TableObserver& o) { o.CurrentChanged(); });
+    Report([](TableObserver& o) { o.CurrentChanged(); });
   } else {
     eof_ = true;
   }
@@ -146,9 +150,10 @@ void PersTable::StartNew(std::size_t place, bool appended) {
   } else {
     pending.currentBefore = current_;
   }
+  Announce([place](TableObserver& o) { o.RowAboutToBeInserted(place); });
   pending_ = std::move(pending);
   eof_ = false;
-  Notify([place](TableObserver& o) {
+  Report([place](TableObserver& o) {
     o.RowInserted(place);
     o.CurrentChanged();
   });
@@ -208,17 +213,18 @@ void PersTable::ForgetUsedRecId(std::int32_t id) {
 }
 
 void PersTable::CommitNew(Pending& pending) {
-  FieldValue& recId = pending.values[0];
-  if (!recId.isNull && recId.number > maxRecId_) {
-    maxRecId_ = recId.number;
-  } else {
-    recId.isNull = false;
-    recId.number = NextRecId();
-    if (maxRecId_ < kMaxId) maxRecId_ = recId.number;
-  }
-  NoteUsedRecId(recId.number);
+  const FieldValue& offered = pending.values[0];
+  const bool kept = !offered.isNull && offered.number > maxRecId_;
+  const std::int32_t recId = kept ? offered.number : NextRecId();
+  if (kept || maxRecId_ < kMaxId) maxRecId_ = recId;
+  NoteUsedRecId(recId);
+  // The insertion either succeeds or changes nothing, and leaves the values
+  // pending where it fails; a number issued before it stays issued.
   const std::size_t place = pending.insertAt;
   records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(place), std::move(pending.values));
+  FieldValue& committed = records_[place][0];
+  committed.isNull = false;
+  committed.number = recId;
   current_ = place;
 }
 
@@ -226,18 +232,18 @@ void PersTable::CommitNew(Pending& pending) {
 
 void PersTable::Post() {
   if (!pending_) Fail("Dataset not in edit or insert mode");
-  Pending pending = std::move(*pending_);
-  pending_.reset();
-  if (pending.kind == TableState::Insert) {
-    CommitNew(pending);
+  Announce();
+  if (pending_->kind == TableState::Insert) {
+    CommitNew(*pending_);
   } else {
     PersRecord& record = records_[*current_];
-    pending.values[0] = record[0];  // an edit never renumbers a record
-    record = std::move(pending.values);
+    pending_->values[0] = record[0];  // an edit never renumbers a record
+    record = std::move(pending_->values);
   }
+  pending_.reset();
   eof_ = false;
   const std::size_t row = *current_;
-  Notify([row](TableObserver& o) {
+  Report([row](TableObserver& o) {
     o.RowChanged(row);
     o.CurrentChanged();
   });
@@ -245,19 +251,21 @@ void PersTable::Post() {
 
 void PersTable::Cancel() {
   if (!pending_) return;
-  Pending pending = std::move(*pending_);
-  pending_.reset();
-  if (pending.kind == TableState::Insert) {
-    current_ = pending.currentBefore;
+  if (pending_->kind == TableState::Insert) {
+    const std::size_t row = pending_->insertAt;
+    Announce([row](TableObserver& o) { o.RowAboutToBeRemoved(row); });
+    current_ = pending_->currentBefore;
+    pending_.reset();
     eof_ = !current_;
-    const std::size_t row = pending.insertAt;
-    Notify([row](TableObserver& o) {
+    Report([row](TableObserver& o) {
       o.RowRemoved(row);
       o.CurrentChanged();
     });
   } else {
+    Announce();
+    pending_.reset();
     const std::size_t row = *current_;
-    Notify([row](TableObserver& o) { o.RowChanged(row); });
+    Report([row](TableObserver& o) { o.RowChanged(row); });
   }
 }
 
@@ -268,8 +276,9 @@ void PersTable::Delete() {
     return;
   }
   if (records_.empty()) Fail("Cannot perform this operation on an empty dataset");
-  pending_.reset();
   const std::size_t row = *current_;
+  Announce([row](TableObserver& o) { o.RowAboutToBeRemoved(row); });
+  pending_.reset();
   ForgetUsedRecId(records_[row][0].number);
   records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(row));
   if (records_.empty()) {
@@ -279,7 +288,7 @@ void PersTable::Delete() {
     current_ = std::min(row, records_.size() - 1);
     eof_ = false;
   }
-  Notify([row](TableObserver& o) {
+  Report([row](TableObserver& o) {
     o.RowRemoved(row);
     o.CurrentChanged();
   });
@@ -289,20 +298,25 @@ void PersTable::InsertRecord(PersRecord values) {
   RequireOpen();
   if (values.size() != fields_.size()) throw std::invalid_argument("one value per field");
   SettlePending();
+  // Shown first as a pending new record, which needs nothing that could fail
+  // once the row is announced, then committed as Post does.
   Pending pending;
   pending.kind = TableState::Insert;
   pending.values = std::move(values);
+  pending.modified = true;
   pending.insertAt = current_.value_or(0);
-  CommitNew(pending);
+  pending.currentBefore = current_;
+  const std::size_t place = pending.insertAt;
+  Announce([place](TableObserver& o) { o.RowAboutToBeInserted(place); });
+  pending_ = std::move(pending);
   eof_ = false;
-  const std::size_t row = *current_;
-  Notify([row](TableObserver& o) {
-    o.RowInserted(row);
-    o.CurrentChanged();
-  });
+  Report([place](TableObserver& o) { o.RowInserted(place); });
+  Post();
 }
 
 void PersTable::SwapContent(PersTable& other) {
+  Announce([](TableObserver& o) { o.TableAboutToReset(); });
+  other.Announce([](TableObserver& o) { o.TableAboutToReset(); });
   std::swap(open_, other.open_);
   records_.swap(other.records_);
   std::swap(current_, other.current_);
@@ -311,8 +325,8 @@ void PersTable::SwapContent(PersTable& other) {
   std::swap(maxRecId_, other.maxRecId_);
   usedRecIds_.swap(other.usedRecIds_);
   std::swap(freeRecIdHint_, other.freeRecIdHint_);
-  NotifyReset();
-  other.NotifyReset();
+  Report([](TableObserver& o) { o.TableReset(); });
+  other.Report([](TableObserver& o) { o.TableReset(); });
 }
 
 // ---- field access -----------------------------------------------------------
@@ -326,12 +340,13 @@ const PersRecord* PersTable::CurrentRecord() const {
 void PersTable::WriteValue(int field, FieldValue value) {
   if (!pending_) Fail("Dataset not in edit or insert mode");
   const FieldDef& def = fields_[static_cast<std::size_t>(field)];
+  Announce();
   pending_->values[static_cast<std::size_t>(field)] = std::move(value);
   if (def.marksModified) pending_->modified = true;
   // The row first: an observer hearing of the field sees a row list that
   // already agrees with the table.
   const std::size_t row = *CurrentRow();
-  Notify([row, field](TableObserver& o) {
+  Report([row, field](TableObserver& o) {
     o.RowChanged(row);
     o.FieldChanged(field);
   });
@@ -369,9 +384,10 @@ void PersTable::GoToRecId(std::int32_t recId) {
     return !r[0].isNull && r[0].number == recId;
   });
   if (found == records_.end()) return;
+  Announce();
   current_ = static_cast<std::size_t>(found - records_.begin());
   eof_ = false;
-  Notify([](TableObserver& o) { o.CurrentChanged(); });
+  Report([](TableObserver& o) { o.CurrentChanged(); });
 }
 
 // ---- copy ---------------------------------------------------------------------
@@ -384,6 +400,7 @@ void PersTable::CopyFrom(PersTable& source) {
   HeldNotifications targetHeld(*this);
   Close();
   if (source.FieldCount() == 0) return;
+  Announce();  // the field list changes, even where the table was closed
   fields_.resize(1);
   for (const FieldDef& def : source.fields_) {
     if (SameFieldName(def.name, PersFieldName(kRecId))) continue;
@@ -394,7 +411,6 @@ void PersTable::CopyFrom(PersTable& source) {
     copy.hidden = def.hidden;
     fields_.push_back(std::move(copy));
   }
-  changedWhileHeld_ = true;  // the field list is new
   if (!source.IsOpen()) return;
 
   // Where each source field lands here, by name and kind; -1 where nowhere.
@@ -432,26 +448,43 @@ void PersTable::ReleaseNotifications() {
   if (holdCount_ == 0) return;
   if (--holdCount_ == 0 && changedWhileHeld_) {
     changedWhileHeld_ = false;
-    NotifyReset();
+    Send([](TableObserver& o) { o.TableReset(); });
   }
 }
 
 template <typename Fn>
-void PersTable::Notify(Fn&& fn) {
-  if (holdCount_ > 0) {
-    changedWhileHeld_ = true;
-    return;
+void PersTable::Announce(Fn&& fn) {
+  if (holdCount_ == 0) {
+    Send(fn);
+  } else {
+    AnnounceHeldChange();
   }
+}
+
+void PersTable::Announce() {
+  if (holdCount_ > 0) AnnounceHeldChange();
+}
+
+void PersTable::AnnounceHeldChange() {
+  if (changedWhileHeld_) return;
+  changedWhileHeld_ = true;
+  Send([](TableObserver& o) { o.TableAboutToReset(); });
+}
+
+template <typename Fn>
+void PersTable::Report(Fn&& fn) {
+  // Under a hold the reset announced with its first change ends with it.
+  if (holdCount_ == 0) Send(fn);
+}
+
+template <typename Fn>
+void PersTable::Send(Fn&& fn) {
   // An observer may detach others (or itself) while hearing; one detached
   // before its turn hears nothing more, as it may be gone already.
   const std::vector<TableObserver*> observers = observers_;
   for (TableObserver* observer : observers) {
     if (std::find(observers_.begin(), observers_.end(), observer) != observers_.end()) fn(*observer);
   }
-}
-
-void PersTable::NotifyReset() {
-  Notify([](TableObserver& o) { o.TableReset(); });
 }
 
 }  // namespace tolvaro

@@ -123,9 +123,19 @@ class PersTable {
   void ForgetUsedRecId(std::int32_t id);
   void WriteValue(int field, FieldValue value);
 
+  // Every change that observers see is announced before it is made, with
+  // what the change announces (a row about to be inserted or removed, a
+  // reset) or with nothing, and reported once made. Under a hold the first
+  // change announces a reset, which the release of the hold reports; nothing
+  // else is sent.
   template <typename Fn>
-  void Notify(Fn&& fn);
-  void NotifyReset();
+  void Announce(Fn&& fn);
+  void Announce();
+  void AnnounceHeldChange();
+  template <typename Fn>
+  void Report(Fn&& fn);
+  template <typename Fn>
+  void Send(Fn&& fn);
 
   std::string name_;
   std::vector<FieldDef> fields_;

@@ -10,7 +10,7 @@ std::string MemoText(const std::vector<std::string>& lines) {
   std::string text;
   text.reserve(size);
   for (const std::string& line : lines) {
-    AppendWithCrLf(text, line);
+    text += line;
     text += kCrLf;
   }
   return text;

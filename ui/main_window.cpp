@@ -106,7 +106,8 @@ void TfMain::btSaveClick() {
 
 void TfMain::btLoadClick() {
   RunShowingFailure([this] {
-    // Lowered again however the load ends.
+    // Raised for the load and lowered again however it ends: nothing else
+    // raises it while a load can start.
     tolvaro::SuppressRecalcScope quiet(session_.rules);
     const std::optional<QString> file = FileDialog(odMain, QFileDialog::AcceptOpen, "odMain").Ask(DialogStartFolder());
     if (!file) return;

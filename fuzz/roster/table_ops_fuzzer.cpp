@@ -6,7 +6,9 @@
 // plain model of the table's rules (records, cursor, the one pending change,
 // RecIds, the derived values the change rule gives or leaves), every failure
 // must be the one the model expects, committed RecIds must be unique, and
-// what the bound controls heard must add up to the table as it stands.
+// what the bound controls heard must add up to the table as it stands, each
+// change of rows or of the whole table announced while the table still stood
+// as before and ended right after.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -399,8 +401,9 @@ class Session {
     }
   }
 
-  // The load command: SuppressRecalc raised for the load, lowered after it
-  // whatever happened. A failed load must leave the roster as it was.
+  // The load command: SuppressRecalc raised for the load and given back the
+  // value it had before, whatever happened (the window only ever loads with
+  // it lowered). A failed load must leave the roster as it was.
   void Load(const std::string& text) {
     std::optional<std::string> failure;
     try {
@@ -409,7 +412,6 @@ class Session {
     } catch (const Error& e) {
       failure = e.what();
     }
-    suppress_ = false;
     if (failure) {
       if (!std::strstr(failure->c_str(), "' is not a valid integer value for field '")) Broken("load: " + *failure);
       CheckRoster();  // as it was

@@ -215,6 +215,37 @@ TEST_F(PersRosterTest, SuppressRecalcScopeLowersTheFlagHoweverItEnds) {
   EXPECT_FALSE(roster_.SuppressRecalc());
 }
 
+TEST_F(PersRosterTest, NestedSuppressRecalcScopesLowerTheFlagOnlyAtTheOutermostEnd) {
+  roster_.NewPers();
+  pers_.Edit();
+  {
+    SuppressRecalcScope outer(roster_);
+    try {
+      SuppressRecalcScope inner(roster_);
+      throw Error("load failed");
+    } catch (const Error&) {
+    }
+    {
+      SuppressRecalcScope inner(roster_);
+    }
+    EXPECT_TRUE(roster_.SuppressRecalc());
+    pers_.Field(kM).SetAsFloat(500);
+    EXPECT_EQ(Derived(), (std::vector<std::string>{"199", "40", "0"})) << "the rule ran inside the outer scope";
+  }
+  EXPECT_FALSE(roster_.SuppressRecalc());
+  pers_.Field(kM).SetAsFloat(500);
+  EXPECT_NE(Value(kE), "199");
+}
+
+// "Новый" lowers the flag before it computes the derived values, whatever
+// the flag was before.
+TEST_F(PersRosterTest, NewCharacterLowersARaisedFlag) {
+  roster_.SetSuppressRecalc(true);
+  roster_.NewPers();
+  EXPECT_FALSE(roster_.SuppressRecalc());
+  EXPECT_EQ(Derived(), (std::vector<std::string>{"199", "40", "0"}));
+}
+
 TEST_F(PersRosterTest, CopiesCarryNoRule) {
   roster_.NewPers();
   PersTable bat("mdBat1");

@@ -189,14 +189,17 @@ TEST_F(TableCopyTest, NotifiesEachTableOnceAtTheEnd) {
   pers_.Attach(&roster);
   bat_.Attach(&list);
   bat_.CopyFrom(pers_);
+  EXPECT_EQ(roster.announcedResets, 1);
   EXPECT_EQ(roster.resets, 1);
   EXPECT_EQ(roster.others, 0);
+  EXPECT_EQ(list.announcedResets, 1);
   EXPECT_EQ(list.resets, 1);
   EXPECT_EQ(list.others, 0);
 
   PersTable closed("mdClosed");
   AddPersFields(closed);
   bat_.CopyFrom(closed);
+  EXPECT_EQ(list.announcedResets, 2);
   EXPECT_EQ(list.resets, 2);
   EXPECT_EQ(list.others, 0);
   pers_.Detach(&roster);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "roster/error.h"
+#include "roster/held_notifications.h"
 #include "roster/pers_record.h"
 #include "roster/pers_roster.h"
 #include "roster/pers_table.h"
@@ -25,41 +26,56 @@ using ::tolvaro::testing::PostLoaded;
 
 // Keeps its own copy of a table's display rows, built from notifications only,
 // the way a grid's item model does; after every notification it compares the
-// copy with the table.
+// copy with the table: at the first call of a pair the table must not have
+// changed yet, and the second call must end the pair opened last.
 class MirrorObserver : public TableObserver {
  public:
   explicit MirrorObserver(const PersTable& table) : table_(table) { Reread(); }
 
+  void TableAboutToReset() override { Announce("about to reset", "reset"); }
   void TableReset() override {
+    if (!Ends("reset")) return;
     Reread();
     Record("reset");
   }
+  void RowAboutToBeInserted(std::size_t row) override {
+    if (row > rows_.size()) return Fault("RowAboutToBeInserted past the end", row);
+    Announce("about to insert", "inserted " + std::to_string(row));
+  }
   void RowInserted(std::size_t row) override {
-    if (row > rows_.size()) return Fault("RowInserted past the end", row);
+    if (!Ends("inserted " + std::to_string(row))) return;
     rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(row), table_.Row(row));
     Record("inserted", row);
   }
+  void RowAboutToBeRemoved(std::size_t row) override {
+    if (row >= rows_.size()) return Fault("RowAboutToBeRemoved past the end", row);
+    Announce("about to remove", "removed " + std::to_string(row));
+  }
   void RowRemoved(std::size_t row) override {
-    if (row >= rows_.size()) return Fault("RowRemoved past the end", row);
+    if (!Ends("removed " + std::to_string(row))) return;
     rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(row));
     Record("removed", row);
   }
   void RowChanged(std::size_t row) override {
+    if (!Ends(std::nullopt)) return;
     if (row >= rows_.size()) return Fault("RowChanged past the end", row);
     rows_[row] = table_.Row(row);
     Record("changed", row);
   }
   void FieldChanged(int field) override {
+    if (!Ends(std::nullopt)) return;
     if (!current_ || field < 0 || field >= table_.FieldCount()) return Fault("FieldChanged without a row", field);
     Record("field", static_cast<std::size_t>(field));
   }
   void CurrentChanged() override {
+    if (!Ends(std::nullopt)) return;
     current_ = table_.CurrentRow();
     Record("current");
   }
 
   // Between operations the mirror must equal the table in full.
   void ExpectInStep(const std::string& after) {
+    EXPECT_FALSE(awaited_) << "a pair left open after " << after << "\n" << log_.str();
     ExpectRowsInStep(after);
     EXPECT_EQ(current_, table_.CurrentRow()) << "current row after " << after << "\n" << log_.str();
     EXPECT_EQ(open_, table_.IsOpen()) << after;
@@ -92,10 +108,32 @@ class MirrorObserver : public TableObserver {
 
   void Fault(const char* what, std::size_t at) { ADD_FAILURE() << what << " " << at << "\n" << log_.str(); }
 
+  // The first call of a pair: the table still as the copy shows it.
+  void Announce(const char* what, std::string end) {
+    if (!Ends(std::nullopt)) return;
+    Record(what);
+    awaited_ = std::move(end);
+  }
+
+  // Whether the call is the one awaited: the end of the open pair, or, with
+  // none open, any call but an end.
+  bool Ends(const std::optional<std::string>& end) {
+    if (awaited_ == end) {
+      awaited_.reset();
+      return true;
+    }
+    ADD_FAILURE() << (end ? *end : std::string("a call outside a pair")) << " heard while awaiting "
+                  << awaited_.value_or("no end") << "\n"
+                  << log_.str();
+    awaited_.reset();
+    return false;
+  }
+
   const PersTable& table_;
   bool open_ = false;
   std::vector<PersRecord> rows_;
   std::optional<std::size_t> current_;
+  std::optional<std::string> awaited_;  // the end of the pair that is open
   std::ostringstream log_;
 };
 
@@ -208,8 +246,11 @@ INSTANTIATE_TEST_SUITE_P(Seeds, RandomSequenceTest, ::testing::Range(1u, 31u));
 // What one operation tells a bound control, in order.
 class RecordingObserver : public TableObserver {
  public:
+  void TableAboutToReset() override { events.push_back("about to reset"); }
   void TableReset() override { events.push_back("reset"); }
+  void RowAboutToBeInserted(std::size_t row) override { events.push_back("about to insert " + std::to_string(row)); }
   void RowInserted(std::size_t row) override { events.push_back("inserted " + std::to_string(row)); }
+  void RowAboutToBeRemoved(std::size_t row) override { events.push_back("about to remove " + std::to_string(row)); }
   void RowRemoved(std::size_t row) override { events.push_back("removed " + std::to_string(row)); }
   void RowChanged(std::size_t row) override { events.push_back("changed " + std::to_string(row)); }
   void FieldChanged(int field) override { events.push_back("field " + std::to_string(field)); }
@@ -238,7 +279,7 @@ class NotificationTest : public ::testing::Test {
 
 TEST_F(NotificationTest, InsertWriteAndPostReportTheRowAtItsPlace) {
   table_.Insert();
-  EXPECT_EQ(observer_.Take(), (Events{"inserted 1", "current"}));
+  EXPECT_EQ(observer_.Take(), (Events{"about to insert 1", "inserted 1", "current"}));
   table_.Field(kS).SetAsFloat(2);
   EXPECT_EQ(observer_.Take(), (Events{"changed 1", "field 3"}));
   table_.Post();
@@ -249,33 +290,36 @@ TEST_F(NotificationTest, CancelAndDeleteReportTheRemovedRow) {
   table_.Append();
   observer_.Take();
   table_.Cancel();
-  EXPECT_EQ(observer_.Take(), (Events{"removed 3", "current"}));
+  EXPECT_EQ(observer_.Take(), (Events{"about to remove 3", "removed 3", "current"}));
   table_.First();
   observer_.Take();
   table_.Delete();
-  EXPECT_EQ(observer_.Take(), (Events{"removed 0", "current"}));
+  EXPECT_EQ(observer_.Take(), (Events{"about to remove 0", "removed 0", "current"}));
 }
 
 TEST_F(NotificationTest, TheCursorRuleReportsBeforeTheMove) {
   table_.Insert();
   observer_.Take();
   table_.First();
-  EXPECT_EQ(observer_.Take(), (Events{"removed 1", "current", "current"}));
+  EXPECT_EQ(observer_.Take(), (Events{"about to remove 1", "removed 1", "current", "current"}));
 }
 
 TEST_F(NotificationTest, OpenAndCloseReset) {
   table_.Close();
-  EXPECT_EQ(observer_.Take(), (Events{"reset"}));
+  EXPECT_EQ(observer_.Take(), (Events{"about to reset", "reset"}));
   table_.Close();
   table_.Open();
-  EXPECT_EQ(observer_.Take(), (Events{"reset"}));
+  EXPECT_EQ(observer_.Take(), (Events{"about to reset", "reset"}));
 }
 
+// The first change under a hold announces the reset that the release makes.
 TEST_F(NotificationTest, HeldBackWorkIsReportedOnceOnRelease) {
   table_.HoldNotifications();
   table_.HoldNotifications();
-  table_.Append();
+  table_.Edit();
+  EXPECT_TRUE(observer_.Take().empty());
   table_.Field(kS).SetAsFloat(2);
+  EXPECT_EQ(observer_.Take(), (Events{"about to reset"}));
   table_.Post();
   table_.ReleaseNotifications();
   EXPECT_TRUE(observer_.Take().empty());
@@ -292,14 +336,129 @@ TEST_F(NotificationTest, ReleaseWithoutChangesSaysNothing) {
   EXPECT_TRUE(observer_.Take().empty());
 }
 
+// Each change of the rows or of the whole table comes as a pair around it:
+// the first call finds the table as it was (its rows, the row about to go
+// still there), the second the table as it is.
+class PairedObserver : public TableObserver {
+ public:
+  explicit PairedObserver(const PersTable& table) : table_(table) {}
+
+  void TableAboutToReset() override { Note("about to reset"); }
+  void TableReset() override { Note("reset"); }
+  void RowAboutToBeInserted(std::size_t row) override { Note("about to insert " + std::to_string(row)); }
+  void RowInserted(std::size_t row) override { Note("inserted " + std::to_string(row)); }
+  void RowAboutToBeRemoved(std::size_t row) override {
+    Note("about to remove " + std::to_string(row) + " RecId " + std::to_string(table_.Row(row)[kRecId].number));
+  }
+  void RowRemoved(std::size_t row) override { Note("removed " + std::to_string(row)); }
+  void RowChanged(std::size_t row) override { Note("changed " + std::to_string(row)); }
+  void FieldChanged(int field) override { Note("field " + std::to_string(field)); }
+  void CurrentChanged() override { Note("current"); }
+
+  std::vector<std::string> events;
+
+ private:
+  // Each event with the rows the table shows as it is heard.
+  void Note(const std::string& event) {
+    events.push_back(event + " / " + std::to_string(table_.RowCount()) + (table_.IsOpen() ? " rows" : " closed"));
+  }
+
+  const PersTable& table_;
+};
+
+struct PairCase {
+  const char* what;
+  std::function<void(PersTable& table, PersTable& other)> prepare;  // heard by nobody
+  std::function<void(PersTable& table, PersTable& other)> change;
+  std::vector<std::string> heard;
+};
+
+void PrintTo(const PairCase& c, std::ostream* out) { *out << c.what; }
+
+class PairTest : public ::testing::TestWithParam<PairCase> {};
+
+// Three committed records, RecIds 1, 2, 3; the second current.
+TEST_P(PairTest, AnnouncesTheTableAsItWasThenReportsItAsItIs) {
+  const PairCase& c = GetParam();
+  PersTable table("mdPers");
+  AddPersFields(table);
+  table.Open();
+  for (int i = 0; i < 3; ++i) PostLoaded(table, std::nullopt);
+  table.GoToRecId(2);
+  PersTable other("mdBat1");
+  AddPersFields(other);
+  other.Open();
+  PostLoaded(other, 7);
+  if (c.prepare) c.prepare(table, other);
+
+  PairedObserver observer(table);
+  table.Attach(&observer);
+  c.change(table, other);
+  table.Detach(&observer);
+  EXPECT_EQ(observer.events, c.heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, PairTest,
+    ::testing::Values(
+        PairCase{"insert", nullptr, [](PersTable& t, PersTable&) { t.Insert(); },
+                 {"about to insert 1 / 3 rows", "inserted 1 / 4 rows", "current / 4 rows"}},
+        PairCase{"append", nullptr, [](PersTable& t, PersTable&) { t.Append(); },
+                 {"about to insert 3 / 3 rows", "inserted 3 / 4 rows", "current / 4 rows"}},
+        PairCase{"cancel of a new record", [](PersTable& t, PersTable&) { t.Insert(); },
+                 [](PersTable& t, PersTable&) { t.Cancel(); },
+                 {"about to remove 1 RecId 4 / 4 rows", "removed 1 / 3 rows", "current / 3 rows"}},
+        PairCase{"delete", nullptr, [](PersTable& t, PersTable&) { t.Delete(); },
+                 {"about to remove 1 RecId 2 / 3 rows", "removed 1 / 2 rows", "current / 2 rows"}},
+        PairCase{"delete of an edited record", [](PersTable& t, PersTable&) {
+                   t.Edit();
+                   t.Field(kS).SetAsFloat(5);
+                 },
+                 [](PersTable& t, PersTable&) { t.Delete(); },
+                 {"about to remove 1 RecId 2 / 3 rows", "removed 1 / 2 rows", "current / 2 rows"}},
+        PairCase{"a whole record at once", nullptr,
+                 [](PersTable& t, PersTable&) { t.InsertRecord(PersRecord(static_cast<std::size_t>(t.FieldCount()))); },
+                 {"about to insert 1 / 3 rows", "inserted 1 / 4 rows", "changed 1 / 4 rows", "current / 4 rows"}},
+        PairCase{"close", nullptr, [](PersTable& t, PersTable&) { t.Close(); },
+                 {"about to reset / 3 rows", "reset / 0 closed"}},
+        PairCase{"open", [](PersTable& t, PersTable&) { t.Close(); }, [](PersTable& t, PersTable&) { t.Open(); },
+                 {"about to reset / 0 closed", "reset / 0 rows"}},
+        PairCase{"copy", nullptr, [](PersTable& t, PersTable& other) { t.CopyFrom(other); },
+                 {"about to reset / 3 rows", "reset / 1 rows"}},
+        PairCase{"copy into a closed table", [](PersTable& t, PersTable&) { t.Close(); },
+                 [](PersTable& t, PersTable& other) { t.CopyFrom(other); },
+                 {"about to reset / 0 closed", "reset / 1 rows"}},
+        PairCase{"swap", nullptr, [](PersTable& t, PersTable& other) { t.SwapContent(other); },
+                 {"about to reset / 3 rows", "reset / 1 rows"}},
+        PairCase{"held back",
+                 nullptr,
+                 [](PersTable& t, PersTable&) {
+                   HeldNotifications held(t);
+                   t.Delete();
+                   t.Append();
+                   t.Post();
+                 },
+                 {"about to reset / 3 rows", "reset / 3 rows"}},
+        PairCase{"a walk to the end under a hold",
+                 nullptr,
+                 [](PersTable& t, PersTable&) {
+                   HeldNotifications held(t);
+                   for (t.First(); !t.Eof(); t.Next()) {
+                   }
+                 },
+                 {"about to reset / 3 rows", "reset / 3 rows"}}));
+
 // An observer may detach another one that has not heard the event yet; the
 // detached one must hear nothing more.
 TEST_F(NotificationTest, ADetachedObserverHearsNothingMore) {
   struct Detacher : TableObserver {
     PersTable* table = nullptr;
     TableObserver* victim = nullptr;
+    void TableAboutToReset() override {}
     void TableReset() override {}
+    void RowAboutToBeInserted(std::size_t) override {}
     void RowInserted(std::size_t) override {}
+    void RowAboutToBeRemoved(std::size_t) override {}
     void RowRemoved(std::size_t) override {}
     void RowChanged(std::size_t) override {}
     void FieldChanged(int) override {}

@@ -84,8 +84,8 @@ TEST_F(PersSheetTest, MarkupInValuesIsCopiedUnchanged) {
   EXPECT_EQ(lines[10], "[b]x[/b]");
 }
 
-// The description is one item; as memo text its own line breaks make it
-// several lines.
+// The description is one item; as memo text it keeps its own line breaks
+// unchanged, so that CR LF pairs make it several lines there.
 struct DescriptionCase {
   const char* what;
   const char* description;
@@ -123,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DescriptionCase{"one line", "Scout.", {"Scout."}},
                       DescriptionCase{"empty", "", {""}},
                       DescriptionCase{"two lines", "First line\r\nSecond line", {"First line", "Second line"}},
-                      DescriptionCase{"ending with a line break", "Last words\r\n", {"Last words", ""}}));
+                      DescriptionCase{"ending with a line break", "Last words\r\n", {"Last words", ""}},
+                      DescriptionCase{"lone line ends", "lone LF\nlone CR\rend", {"lone LF\nlone CR\rend"}}));
 
 TEST(PersSheetUnfilledList, FailsOnLoginBeforeAnyLine) {
   PersTable list("mdBat1");

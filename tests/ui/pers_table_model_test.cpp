@@ -138,6 +138,40 @@ class PersTableModelTest : public QObject {
     QCOMPARE(f.model->CurrentRow(), std::optional<int>(currentAfter));
   }
 
+  // A view hears of each change while the model still shows the rows as they
+  // were, and of its end once the model shows them as they are.
+  void viewsSeeTheOldRowsAtAnAnnouncementAndTheNewAtItsEnd() {
+    Fixture f;
+    f.Fill({{"c", 100}, {"b", 100}, {"a", 100}});
+    QStringList heard;
+    const auto note = [&](const QString& what, int row) {
+      QString event = what + QStringLiteral(" of %1").arg(f.model->rowCount());
+      if (row >= 0) event += QStringLiteral(": ") + f.Shown(row, kLoginColumn);
+      heard << event;
+    };
+    QObject context;
+    connect(f.model.get(), &QAbstractItemModel::rowsAboutToBeInserted, &context,
+            [&](const QModelIndex&, int first) { note(QStringLiteral("about to insert %1").arg(first), -1); });
+    connect(f.model.get(), &QAbstractItemModel::rowsInserted, &context,
+            [&](const QModelIndex&, int first) { note(QStringLiteral("inserted %1").arg(first), first); });
+    connect(f.model.get(), &QAbstractItemModel::rowsAboutToBeRemoved, &context,
+            [&](const QModelIndex&, int first) { note(QStringLiteral("about to remove %1").arg(first), first); });
+    connect(f.model.get(), &QAbstractItemModel::rowsRemoved, &context,
+            [&](const QModelIndex&, int first) { note(QStringLiteral("removed %1").arg(first), -1); });
+    connect(f.model.get(), &QAbstractItemModel::modelAboutToBeReset, &context,
+            [&] { note(QStringLiteral("about to reset"), -1); });
+    connect(f.model.get(), &QAbstractItemModel::modelReset, &context, [&] { note(QStringLiteral("reset"), -1); });
+
+    f.pers.GoToRecId(2);  // "b"
+    f.pers.Insert();
+    f.pers.Field(tolvaro::kLogin).SetAsString("new");
+    f.pers.Post();
+    f.roster->DeletePers();
+    f.pers.Close();
+    QCOMPARE(heard, (QStringList{"about to insert 1 of 3", "inserted 1 of 4: ", "about to remove 1 of 4: new",
+                                 "removed 1 of 3", "about to reset of 3", "reset of 0"}));
+  }
+
   void untouchedPendingRecordComesAndGoes() {
     Fixture f;
     f.Fill({{"b", 100}, {"a", 200}});

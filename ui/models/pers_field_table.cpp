@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <array>
+#include <iterator>
 
 namespace tolvaro::ui {
 
@@ -12,28 +13,64 @@ using Editor = PropertyRow::Editor;
 constexpr SpinRange kAttributeRange{1, 5, 1, 1};
 constexpr SpinRange kSkillRange{100, 1000, 10, 100};
 
-// Indexed by PersField; RecId and D have no look.
-constexpr std::array<PersFieldLook, kPersFieldCount> kLooks{{
-    /* RecId */ {},
-    /* Login */ {u"Игрок", {}, 100, true, {}, kMainGroup, Editor::Text, {}},
-    /* Name */ {u"Персонаж", {}, 100, true, {}, kMainGroup, Editor::Text, {}},
-    /* S */ {u"Сила", {}, 50, false, {}, kAttributeGroup, Editor::Spin, kAttributeRange},
-    /* L */ {u"Ловк.", {}, 50, false, u"Ловкость", kAttributeGroup, Editor::Spin, kAttributeRange},
-    /* K */ {u"Красота", u"Кросота", 50, false, {}, kAttributeGroup, Editor::Spin, kAttributeRange},
-    /* M */ {u"Фехт.", {}, 50, false, u"Фехтование", kSkillGroup, Editor::Spin, kSkillRange},
-    /* R */ {u"РБ", {}, 50, false, u"Рукопашный бой", kSkillGroup, Editor::Spin, kSkillRange},
-    /* B */ {u"Бег", {}, 50, false, {}, kSkillGroup, Editor::Spin, kSkillRange},
-    /* E */ {u"БЭ", {}, 50, true, u"Боевая эфф.", kTotalGroup, Editor::Display, {}},
-    /* RE */ {u"РЭ", {}, -1, true, u"Рукопашная эфф.", kTotalGroup, Editor::Display, {}},
-    /* C */ {u"Стоим.", {}, 50, false, u"Стоимость", kTotalGroup, Editor::Display, {}},
-    /* D */ {},
-}};
+struct FieldLook {
+  PersField field;
+  PersFieldLook look;
+};
 
-constexpr std::array<QStringView, kPropertyGroupCount> kGroupCaptions{u"Главное", u"Атрибуты", u"Навыки",
-                                                                       u"Суммарно"};
+// Every field but RecId and D, once each.
+constexpr FieldLook kFieldLooks[] = {
+    {kLogin, {u"Игрок", {}, 100, true, {}, kMainGroup, Editor::Text, {}}},
+    {kName, {u"Персонаж", {}, 100, true, {}, kMainGroup, Editor::Text, {}}},
+    {kS, {u"Сила", {}, 50, false, {}, kAttributeGroup, Editor::Spin, kAttributeRange}},
+    {kL, {u"Ловк.", {}, 50, false, u"Ловкость", kAttributeGroup, Editor::Spin, kAttributeRange}},
+    {kK, {u"Красота", u"Кросота", 50, false, {}, kAttributeGroup, Editor::Spin, kAttributeRange}},
+    {kM, {u"Фехт.", {}, 50, false, u"Фехтование", kSkillGroup, Editor::Spin, kSkillRange}},
+    {kR, {u"РБ", {}, 50, false, u"Рукопашный бой", kSkillGroup, Editor::Spin, kSkillRange}},
+    {kB, {u"Бег", {}, 50, false, {}, kSkillGroup, Editor::Spin, kSkillRange}},
+    {kE, {u"БЭ", {}, 50, true, u"Боевая эфф.", kTotalGroup, Editor::Display, {}}},
+    {kRE, {u"РЭ", {}, -1, true, u"Рукопашная эфф.", kTotalGroup, Editor::Display, {}}},
+    {kC, {u"Стоим.", {}, 50, false, u"Стоимость", kTotalGroup, Editor::Display, {}}},
+};
 
 constexpr PersField kColumnOrder[] = {kLogin, kName, kE, kRE, kC, kS, kL, kK, kM, kR, kB};
 constexpr PersField kPropertyOrder[] = {kLogin, kName, kS, kL, kK, kM, kR, kB, kC, kE, kRE};
+
+constexpr bool HasLook(PersField field) { return field != kRecId && field != kD; }
+
+// Whether fields names every field that has a look exactly once, and no other.
+template <std::size_t N>
+constexpr bool EachLookedFieldOnce(const std::array<PersField, N>& fields) {
+  std::array<int, kPersFieldCount> seen{};
+  for (PersField field : fields) {
+    if (field < 0 || field >= kPersFieldCount) return false;
+    ++seen[static_cast<std::size_t>(field)];
+  }
+  for (int field = 0; field < kPersFieldCount; ++field) {
+    if (seen[static_cast<std::size_t>(field)] != (HasLook(static_cast<PersField>(field)) ? 1 : 0)) return false;
+  }
+  return true;
+}
+
+constexpr std::array<PersField, std::size(kFieldLooks)> LookedFields() {
+  std::array<PersField, std::size(kFieldLooks)> fields{};
+  for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = kFieldLooks[i].field;
+  return fields;
+}
+
+static_assert(EachLookedFieldOnce(LookedFields()), "one look for each field but RecId and D");
+static_assert(EachLookedFieldOnce(std::to_array(kColumnOrder)), "a grid column for each field with a look");
+static_assert(EachLookedFieldOnce(std::to_array(kPropertyOrder)), "a property row for each field with a look");
+
+// Indexed by PersField; RecId and D keep an empty look.
+constexpr std::array<PersFieldLook, kPersFieldCount> kLooks = [] {
+  std::array<PersFieldLook, kPersFieldCount> looks{};
+  for (const FieldLook& entry : kFieldLooks) looks[static_cast<std::size_t>(entry.field)] = entry.look;
+  return looks;
+}();
+
+constexpr std::array<QStringView, kPropertyGroupCount> kGroupCaptions{u"Главное", u"Атрибуты", u"Навыки",
+                                                                       u"Суммарно"};
 
 QString OrElse(QStringView caption, QStringView otherwise) {
   return (caption.isEmpty() ? otherwise : caption).toString();

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "roster/integer_text.h"
 #include "ui/models/text_codec.h"
 
 namespace tolvaro::ui {
@@ -13,8 +12,7 @@ using tolvaro::FieldValue;
 PersTableModel::PersTableModel(tolvaro::PersTable& table, std::vector<GridColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), table_(table), columns_(std::move(columns)) {
   ResolveFields();
-  rows_ = static_cast<int>(table_.RowCount());
-  NoteCurrentRow();
+  markedRow_ = CurrentIndex();
   table_.Attach(this);
 }
 
@@ -25,32 +23,20 @@ void PersTableModel::ResolveFields() {
   for (const GridColumn& column : columns_) fieldOfColumn_.push_back(table_.FieldIndex(column.field));
 }
 
-std::optional<std::size_t> PersTableModel::TableRow(int modelRow) const {
-  if (modelRow < 0 || modelRow >= rows_) return std::nullopt;
-  int row = modelRow;
-  if (shift_) {
-    if (shift_->delta > 0 && row >= shift_->place) ++row;
-    if (shift_->delta < 0) {
-      if (row == shift_->place) return std::nullopt;  // already gone from the table
-      if (row > shift_->place) --row;
-    }
-  }
-  if (row < 0 || static_cast<std::size_t>(row) >= table_.RowCount()) return std::nullopt;
-  return static_cast<std::size_t>(row);
-}
-
-std::optional<int> PersTableModel::CurrentRow() const { return currentRow_; }
-
-void PersTableModel::NoteCurrentRow() {
+std::optional<int> PersTableModel::CurrentRow() const {
   const auto row = table_.CurrentRow();
-  if (row && static_cast<int>(*row) < rows_) {
-    currentRow_ = static_cast<int>(*row);
-  } else {
-    currentRow_.reset();
-  }
+  if (!row) return std::nullopt;
+  return static_cast<int>(*row);
 }
 
-int PersTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+QModelIndex PersTableModel::CurrentIndex() const {
+  const std::optional<int> row = CurrentRow();
+  return row ? index(*row, 0) : QModelIndex();
+}
+
+int PersTableModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(table_.RowCount());
+}
 
 int PersTableModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(columns_.size());
@@ -58,15 +44,13 @@ int PersTableModel::columnCount(const QModelIndex& parent) const {
 
 QVariant PersTableModel::data(const QModelIndex& index, int role) const {
   if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
-  const auto row = TableRow(index.row());
-  if (!row) return {};
-  const tolvaro::PersRecord& record = table_.Row(*row);
+  const tolvaro::PersRecord& record = table_.Row(static_cast<std::size_t>(index.row()));
   if (role == RecIdRole) {
     const FieldValue& recId = record.at(0);
     return recId.isNull ? QVariant() : QVariant(static_cast<qint32>(recId.number));
   }
   const int field = fieldOfColumn_[static_cast<std::size_t>(index.column())];
-  if (field < 0) return {};
+  if (field < 0 || static_cast<std::size_t>(field) >= record.size()) return {};
   const FieldValue& value = record.at(static_cast<std::size_t>(field));
   const bool integer = table_.Def(field).kind == FieldKind::Integer;
   switch (role) {
@@ -90,8 +74,8 @@ QVariant PersTableModel::headerData(int section, Qt::Orientation orientation, in
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
     return {};
   }
-  if (section < 0 || section >= rows_) return {};
-  if (role == CurrentRole) return currentRow_ == section;
+  if (section < 0 || section >= rowCount()) return {};
+  if (role == CurrentRole) return CurrentRow() == section;
   if (role == Qt::DisplayRole) return QString();
   return {};
 }
@@ -101,59 +85,45 @@ Qt::ItemFlags PersTableModel::flags(const QModelIndex& index) const {
   return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
+void PersTableModel::TableAboutToReset() { beginResetModel(); }
+
 void PersTableModel::TableReset() {
-  beginResetModel();
   ResolveFields();
-  rows_ = static_cast<int>(table_.RowCount());
-  shift_.reset();
-  NoteCurrentRow();
   endResetModel();
+  markedRow_ = CurrentIndex();
   emit CurrentRecordChanged();
 }
 
-void PersTableModel::RowInserted(std::size_t row) {
+void PersTableModel::RowAboutToBeInserted(std::size_t row) {
   const int place = static_cast<int>(row);
-  shift_ = RowShift{place, +1};
   beginInsertRows({}, place, place);
-  ++rows_;
-  shift_.reset();
-  if (currentRow_ && *currentRow_ >= place) ++*currentRow_;
-  endInsertRows();
 }
 
-void PersTableModel::RowRemoved(std::size_t row) {
+void PersTableModel::RowInserted(std::size_t) { endInsertRows(); }
+
+void PersTableModel::RowAboutToBeRemoved(std::size_t row) {
   const int place = static_cast<int>(row);
-  shift_ = RowShift{place, -1};
   beginRemoveRows({}, place, place);
-  --rows_;
-  shift_.reset();
-  if (currentRow_) {
-    if (*currentRow_ == place) {
-      currentRow_.reset();
-    } else if (*currentRow_ > place) {
-      --*currentRow_;
-    }
-  }
-  endRemoveRows();
 }
+
+void PersTableModel::RowRemoved(std::size_t) { endRemoveRows(); }
 
 void PersTableModel::RowChanged(std::size_t row) {
   const int changed = static_cast<int>(row);
-  if (changed >= rows_ || columns_.empty()) return;
-  emit dataChanged(index(changed, 0), index(changed, columnCount() - 1),
-                   {Qt::DisplayRole, SortRole, RecIdRole});
+  if (columns_.empty()) return;
+  emit dataChanged(index(changed, 0), index(changed, columnCount() - 1), {Qt::DisplayRole, SortRole, RecIdRole});
 }
 
 void PersTableModel::FieldChanged(int) {
-  // Always followed by RowChanged for the same row.
+  // The RowChanged of the current row, which comes first, told the views.
 }
 
 void PersTableModel::CurrentChanged() {
-  const std::optional<int> before = currentRow_;
-  NoteCurrentRow();
-  if (before != currentRow_) {
-    if (before && *before < rows_) emit headerDataChanged(Qt::Vertical, *before, *before);
-    if (currentRow_) emit headerDataChanged(Qt::Vertical, *currentRow_, *currentRow_);
+  const QPersistentModelIndex before = markedRow_;
+  markedRow_ = CurrentIndex();
+  if (before != markedRow_) {
+    if (before.isValid()) emit headerDataChanged(Qt::Vertical, before.row(), before.row());
+    if (markedRow_.isValid()) emit headerDataChanged(Qt::Vertical, markedRow_.row(), markedRow_.row());
   }
   emit CurrentRecordChanged();
 }

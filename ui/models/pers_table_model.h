@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QPersistentModelIndex>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -22,10 +23,11 @@ struct GridColumn {
 
 // A read-only item model over a PersTable: one row per display row of the
 // table (committed records in order, a pending new record at its place), one
-// column per GridColumn. It turns the table's notifications into the model's
-// signals; a bulk change that the table reports as one reset resets the model
-// once. Rows carry their record's RecId (RecIdRole); the vertical header says
-// which row is the table's current one (CurrentRole).
+// column per GridColumn. It reads the table as it stands and brackets each of
+// the table's announced changes with the model's begin and end calls; a bulk
+// change that the table reports as one reset resets the model once. Rows
+// carry their record's RecId (RecIdRole); the vertical header says which row
+// is the table's current one (CurrentRole).
 class PersTableModel : public QAbstractTableModel, private tolvaro::TableObserver {
   Q_OBJECT
 
@@ -56,30 +58,26 @@ class PersTableModel : public QAbstractTableModel, private tolvaro::TableObserve
   void CurrentRecordChanged();
 
  private:
-  // Between the table's change and the matching end signal the model still
-  // describes the rows as they were; this maps such a row to the table's row.
-  struct RowShift {
-    int place = 0;
-    int delta = 0;  // +1 a row was inserted at place, -1 one was removed there
-  };
-
+  void TableAboutToReset() override;
   void TableReset() override;
+  void RowAboutToBeInserted(std::size_t row) override;
   void RowInserted(std::size_t row) override;
+  void RowAboutToBeRemoved(std::size_t row) override;
   void RowRemoved(std::size_t row) override;
   void RowChanged(std::size_t row) override;
   void FieldChanged(int field) override;
   void CurrentChanged() override;
 
   void ResolveFields();
-  std::optional<std::size_t> TableRow(int modelRow) const;
-  void NoteCurrentRow();
+  QModelIndex CurrentIndex() const;
 
   tolvaro::PersTable& table_;
   std::vector<GridColumn> columns_;
   std::vector<int> fieldOfColumn_;  // table field per column, -1 when the table lacks it
-  int rows_ = 0;
-  std::optional<RowShift> shift_;
-  std::optional<int> currentRow_;
+  // The row whose header marks it current, followed through inserts and
+  // removals, so that the mark can be taken off when another row becomes
+  // current.
+  QPersistentModelIndex markedRow_;
 };
 
 }  // namespace tolvaro::ui

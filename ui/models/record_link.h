@@ -38,8 +38,11 @@ class RecordLink : public QObject, private tolvaro::TableObserver {
   void FieldWritten(int field);
 
  private:
+  void TableAboutToReset() override {}
   void TableReset() override { emit RecordChanged(); }
+  void RowAboutToBeInserted(std::size_t) override {}
   void RowInserted(std::size_t) override {}
+  void RowAboutToBeRemoved(std::size_t) override {}
   void RowRemoved(std::size_t) override {}
   void RowChanged(std::size_t row) override;
   void FieldChanged(int field) override { emit FieldWritten(field); }

@@ -25,21 +25,7 @@ PersGrid::PersGrid(tolvaro::PersTable& table, std::vector<GridColumn> columns, Q
 
   setHorizontalHeader(new FilterHeaderView(this));
   setVerticalHeader(new IndicatorHeaderView(this));
-  // Connected before the view's selection model, which moves the current row
-  // off a row being removed or filtered out; a user's choice never comes in
-  // between, and the table's cursor must not follow such a move (it would
-  // settle a pending edit in the middle of a field write).
-  for (auto announce : {&QAbstractItemModel::rowsAboutToBeRemoved, &QAbstractItemModel::rowsAboutToBeInserted}) {
-    connect(proxy_, announce, this, [this] { reshaping_ = true; });
-  }
-  connect(proxy_, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { reshaping_ = true; });
-  connect(proxy_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { reshaping_ = true; });
   setModel(proxy_);
-  for (auto done : {&QAbstractItemModel::rowsRemoved, &QAbstractItemModel::rowsInserted}) {
-    connect(proxy_, done, this, [this] { reshaping_ = false; });
-  }
-  connect(proxy_, &QAbstractItemModel::layoutChanged, this, [this] { reshaping_ = false; });
-  connect(proxy_, &QAbstractItemModel::modelReset, this, [this] { reshaping_ = false; });
 
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -87,8 +73,18 @@ int PersGrid::ViewRowOf(int sourceRow) const {
   return proxy_->mapFromSource(model_->index(sourceRow, 0)).row();
 }
 
+void PersGrid::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
+  // The view moves its current row off rows about to go (its selection
+  // model, which hears of the removal after the view, then finds no current
+  // row to move). That move is no choice, and the table's cursor must not
+  // follow it: it would settle a pending edit in the middle of a field write,
+  // or change the table while the table announces a change.
+  const QScopedValueRollback<bool> moving(movingItself_, true);
+  QTableView::rowsAboutToBeRemoved(parent, start, end);
+}
+
 void PersGrid::ChooseRow(const QModelIndex& current) {
-  if (following_ || reshaping_ || !current.isValid()) return;
+  if (movingItself_ || !current.isValid()) return;
   const QVariant recId = proxy_->mapToSource(current).data(PersTableModel::RecIdRole);
   if (!recId.isValid()) return;
   RunShowingFailure([&] { model_->Table().GoToRecId(recId.value<qint32>()); });
@@ -102,7 +98,7 @@ void PersGrid::ChooseFirstShownRow() {
 }
 
 void PersGrid::FollowTable() {
-  const QScopedValueRollback<bool> following(following_, true);
+  const QScopedValueRollback<bool> moving(movingItself_, true);
   const std::optional<int> row = model_->CurrentRow();
   const QModelIndex shown =
       row ? proxy_->mapFromSource(model_->index(*row, FirstShownColumn())) : QModelIndex();

@@ -32,6 +32,9 @@ class PersGrid : public QTableView {
   // The grid's row (display order) that shows a source row, or -1.
   int ViewRowOf(int sourceRow) const;
 
+ protected:
+  void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
+
  private:
   void ChooseRow(const QModelIndex& current);
   void FollowTable();
@@ -40,11 +43,10 @@ class PersGrid : public QTableView {
 
   PersTableModel* model_;
   GridFilterProxy* proxy_;
-  bool following_ = false;
+  // The grid moves its current row itself (following the table, or off rows
+  // about to go), which is no choice of a row.
+  bool movingItself_ = false;
   bool firstRowPending_ = false;
-  // Between the display's announcement of a structural change and its end:
-  // the view then moves its current row by itself, which is no choice.
-  bool reshaping_ = false;
 };
 
 }  // namespace tolvaro::ui

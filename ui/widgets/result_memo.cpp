@@ -1,25 +1,14 @@
 #include "ui/widgets/result_memo.h"
 
 #include <QMimeData>
-#include <QTextBlock>
+#include <QScopedValueRollback>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include "sheet/memo_text.h"
 #include "ui/models/text_codec.h"
 
 namespace tolvaro::ui {
-
-namespace {
-
-// The editor keeps a break between lines as a paragraph separator, and one
-// typed with Shift+Enter as a line separator: both are a line end.
-QString WithCrLf(QString text) {
-  text.replace(QChar::ParagraphSeparator, kCrLfText);
-  text.replace(QChar::LineSeparator, kCrLfText);
-  return text;
-}
-
-}  // namespace
 
 ResultMemo::ResultMemo(QWidget* parent) : QPlainTextEdit(parent) {
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -27,26 +16,28 @@ ResultMemo::ResultMemo(QWidget* parent) : QPlainTextEdit(parent) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setTabChangesFocus(true);
+  connect(document(), &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
+    // ShowLines sets the line ends afresh.
+    if (!showing_) lineEnds_.Follow(position, removed, added);
+  });
 }
 
 void ResultMemo::ShowLines(const std::vector<std::string>& lines) {
-  setPlainText(FromCp1251(tolvaro::MemoText(lines)));
+  const QScopedValueRollback<bool> showing(showing_, true);
+  setPlainText(lineEnds_.Show(FromCp1251(tolvaro::MemoText(lines))));
 }
 
 QString ResultMemo::Text() const {
-  // Block by block rather than toPlainText(), which would turn a no-break
-  // space into a blank.
-  QString text;
-  for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-    if (block != document()->begin()) text += kCrLfText;
-    text += block.text();
-  }
-  return WithCrLf(text);
+  // The raw text: toPlainText() would turn a no-break space into a blank.
+  return lineEnds_.Text(document()->toRawText());
 }
 
 QMimeData* ResultMemo::createMimeDataFromSelection() const {
+  // The editor's own copy would turn a no-break space into a blank and every
+  // line end into a lone LF.
+  const QTextCursor selection = textCursor();
   auto* data = new QMimeData;
-  data->setText(WithCrLf(textCursor().selectedText()));
+  data->setText(lineEnds_.Text(selection.selectedText(), selection.selectionStart()));
   return data;
 }
 
