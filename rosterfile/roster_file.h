@@ -20,7 +20,9 @@ namespace tolvaro {
 //   "Stream write error"           writing it failed;
 //   a Russian message naming the character and the field when a text value
 //   holds "</V>", "</R>" or a zero byte, which the file could not give back
-//   as it was; nothing is written then;
+//   as it was; the file stays as it was then (the values are looked at as
+//   the text is written, so a file that cannot be created is reported
+//   first);
 //   "Нет персонажей для сохранения. Файл не записан." when the table is
 //   closed or holds no committed record (a pending record, edited or not, is
 //   none yet): nothing is written and the table is left untouched.
