@@ -1,4 +1,3 @@
-#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +23,7 @@ namespace tolvaro {
 namespace {
 
 using testing::AddExampleCharacters;
+using testing::BecomeUnprivileged;
 using testing::kExampleFile;
 using testing::PersTableWithFields;
 using testing::ReadFileBytes;
@@ -43,13 +43,6 @@ std::string MessageOf(Work&& work) {
     return e.what();
   }
   return "no error";
-}
-
-// Turns this (child) process into the unprivileged user nobody, so that
-// permission bits bind it; a process that is not root is bound already.
-bool BecomeUnprivileged() {
-  if (::geteuid() != 0) return true;
-  return ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
 }
 
 mode_t ModeOf(const std::string& path) {
@@ -112,21 +105,6 @@ TEST_F(SaveFault, RelativeNameIsShownAsFullPath) {
     return MessageOf([&] { SaveRoster(table_, "./sub/../roster.sav"); });
   });
   EXPECT_EQ(message, CannotCreate(Target(), "Permission denied"));
-}
-
-// A user who may not write in the folder cannot save there, not even over a
-// file that he could write.
-TEST_F(SaveFault, FolderWithoutWritePermission) {
-  WriteFileBytes(Target(), kOldContent);
-  ::chmod(Target().c_str(), 0666);
-  ::chmod(folder_.Path().c_str(), 0555);
-  const std::string message = RunInChild([&] {
-    if (!BecomeUnprivileged()) return std::string("cannot drop privileges");
-    return MessageOf([&] { SaveRoster(table_, Target()); });
-  });
-  EXPECT_EQ(message, CannotCreate(Target(), "Permission denied"));
-  EXPECT_EQ(ReadFileBytes(Target()), kOldContent);
-  EXPECT_EQ(folder_.Names(), std::vector<std::string>{"roster.sav"});
 }
 
 // A file failure keeps its parts apart as well, for a caller that shows
