@@ -3,8 +3,11 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cerrno>
 #include <cstring>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "roster/held_notifications.h"
 #include "roster/pers_record.h"
 #include "rosterfile/file_access.h"
+#include "rosterfile/file_error.h"
 #include "rosterfile/roster_file.h"
 #include "rosterfile/roster_tags.h"
 
@@ -129,9 +133,11 @@ std::string UnsaveableValueMessage(std::string_view character, std::size_t row, 
 // in table order; they stay where they are until the table changes again.
 std::vector<const PersRecord*> WalkRoster(PersTable& table) {
   std::vector<const PersRecord*> records;
+  // Before the first move, so that running out of memory leaves the table
+  // where it was; that move commits one pending record at most.
+  records.reserve(table.RecordCount() + 1);
   HeldNotifications held(table);
   table.First();
-  records.reserve(table.RecordCount());
   while (!table.Eof()) {
     records.push_back(table.CurrentRecord());
     table.Next();
@@ -291,19 +297,33 @@ std::string SaveRosterText(PersTable& table) {
 
 constexpr const char* kNothingToSave = "Нет персонажей для сохранения. Файл не записан."_cp1251;
 
+// A roster whose text, or the file it replaces, does not fit in the memory
+// the process may use. The path stays apart from the Windows-1251 text, like
+// in every file failure.
+[[noreturn]] void FailOutOfMemory(const std::string& fileName) {
+  throw FileError("Файл \"%s\" не записан: для его сохранения не хватает памяти."_cp1251,
+                  rosterfile::FullPath(fileName), ENOMEM);
+}
+
 void SaveRoster(PersTable& table, const std::string& fileName) {
   // Checked before the walk: a pending record, edited or not, is no
   // character yet and is neither committed nor dropped here.
   if (!table.IsOpen() || table.RecordCount() == 0) throw Error(kNothingToSave);
-  const std::vector<const PersRecord*> records = WalkRoster(table);
-  // The text goes into the new file as it is made; the old one is only
-  // replaced once all of it is on the disk, so a value that would not read
-  // back leaves the old file as it was.
-  rosterfile::FileReplacement file(fileName);
-  const std::optional<std::string> refusal =
-      RosterTextFormatter(table).Format(records, [&file](std::string_view bytes) { file.Write(bytes); });
-  if (refusal) throw Error(*refusal);
-  file.Commit();
+  try {
+    const std::vector<const PersRecord*> records = WalkRoster(table);
+    // The text goes into the new file as it is made; the old one is only
+    // replaced once all of it is on the disk, so a value that would not read
+    // back, or memory that runs out, leaves the old file as it was.
+    rosterfile::FileReplacement file(fileName);
+    const std::optional<std::string> refusal =
+        RosterTextFormatter(table).Format(records, [&file](std::string_view bytes) { file.Write(bytes); });
+    if (refusal) throw Error(*refusal);
+    file.Commit();
+  } catch (const std::bad_alloc&) {
+    FailOutOfMemory(fileName);
+  } catch (const std::length_error&) {
+    FailOutOfMemory(fileName);
+  }
 }
 
 }  // namespace tolvaro
