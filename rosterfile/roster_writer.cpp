@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -40,15 +41,12 @@ constexpr std::array<bool, 256> kNeedsALook = [] {
   return table;
 }();
 
-// The offset of the first of eight bytes (in memory order) that needs a
-// look, or 8 when none does. Each test marks exactly the bytes of its
-// operand that are zero with their high bit.
-std::size_t FirstNeedingALook(std::uint64_t bytes) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101;
-  constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7F;
-  auto zeros = [](std::uint64_t v) { return ~(((v & kLowBits) + kLowBits) | v | kLowBits); };
-  const std::uint64_t marks =
-      zeros(bytes) | zeros(bytes ^ (kOnes * '\r')) | zeros(bytes ^ (kOnes * '\n')) | zeros(bytes ^ (kOnes * '<'));
+// Sixteen bytes as one value of the compiler's vector extension (GCC's and
+// Clang's), whose operations work on all of them at once.
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+
+// The offset, in memory order, of the first byte whose bits marks holds.
+std::size_t FirstMarked(std::uint64_t marks) {
   if constexpr (std::endian::native == std::endian::little) {
     return static_cast<std::size_t>(std::countr_zero(marks)) / 8;
   } else {
@@ -56,24 +54,38 @@ std::size_t FirstNeedingALook(std::uint64_t bytes) {
   }
 }
 
+// How many of the sixteen bytes from at need no look (16 when none does),
+// taking '<' for one only where '/' follows it: only "</" starts a tag that
+// a value must not hold. Reads seventeen bytes.
+std::size_t PlainBytes(const char* at) {
+  Bytes16 block;
+  Bytes16 following;
+  std::memcpy(&block, at, sizeof block);
+  std::memcpy(&following, at + 1, sizeof following);
+  const auto marked = (block == 0) | (block == '\r') | (block == '\n') | ((block == '<') & (following == '/'));
+  std::uint64_t halves[2];
+  std::memcpy(halves, &marked, sizeof halves);
+  if ((halves[0] | halves[1]) == 0) return sizeof block;
+  return halves[0] != 0 ? FirstMarked(halves[0]) : 8 + FirstMarked(halves[1]);
+}
+
 // Copies value to out with every line break as CR LF (a CR LF pair, a lone CR
 // and a lone LF each count as one) and gives the end of what it wrote; out
 // must have room for twice value's size. Gives nullptr instead when value
 // holds a part that would not read back, and that part (the first one) in
-// unreadable. Plain text, nearly all of a roster, goes eight bytes at a time.
+// unreadable. Plain text, nearly all of a roster, goes sixteen bytes at a
+// time.
 char* CopyValue(std::string_view value, char* out, std::string_view& unreadable) {
-  constexpr std::size_t kBlock = sizeof(std::uint64_t);
+  constexpr std::size_t kBlock = sizeof(Bytes16);
   const char* in = value.data();
   const char* const end = in + value.size();
   for (;;) {
     // Up to the next byte that needs a look. A whole block is stored each
     // time: out has room for it, since what is left of value would need
     // twice as much at most.
-    while (static_cast<std::size_t>(end - in) >= kBlock) {
-      std::uint64_t block;
-      std::memcpy(&block, in, kBlock);
-      std::memcpy(out, &block, kBlock);
-      const std::size_t plain = FirstNeedingALook(block);
+    while (static_cast<std::size_t>(end - in) > kBlock) {
+      std::memcpy(out, in, kBlock);
+      const std::size_t plain = PlainBytes(in);
       in += plain;
       out += plain;
       if (plain < kBlock) break;
@@ -129,20 +141,12 @@ std::string UnsaveableValueMessage(std::string_view character, std::size_t row, 
 
 // Walks the table from its first record to its end, as a save does: a
 // pending change is committed or dropped by the first move, and the last
-// record stays current with the end flag set. Gives the committed records
-// in table order; they stay where they are until the table changes again.
-std::vector<const PersRecord*> WalkRoster(PersTable& table) {
-  std::vector<const PersRecord*> records;
-  // Before the first move, so that running out of memory leaves the table
-  // where it was; that move commits one pending record at most.
-  records.reserve(table.RecordCount() + 1);
+// record stays current with the end flag set. The table's rows are then its
+// committed records, in table order.
+void WalkRoster(PersTable& table) {
   HeldNotifications held(table);
   table.First();
-  while (!table.Eof()) {
-    records.push_back(table.CurrentRecord());
-    table.Next();
-  }
-  return records;
+  while (!table.Eof()) table.Next();
 }
 
 // Formats record texts into a buffer of modest size and hands it to a sink
@@ -161,46 +165,50 @@ class RosterTextFormatter {
       piece += def.name;
       piece += kNameClose;
       piece += kValueOpen;
-      fixedSize_ += piece.size();
+      const std::size_t pieceSize = piece.size();
+      piece.resize(std::max(pieceSize, kPieceBlock));
+      fixedSize_ += pieceSize;
       if (def.kind == FieldKind::Integer) {
         fixedSize_ += kIntegerSize;
       } else {
         textFields_.push_back(static_cast<std::size_t>(field));
       }
-      fields_.push_back({std::move(piece), def.name, def.kind == FieldKind::Integer});
+      fields_.push_back({std::move(piece), pieceSize, def.name, def.kind == FieldKind::Integer});
     }
-    fixedSize_ += kValueClose.size() + kRecordClose.size();
+    fixedSize_ += kValueClose.size() + kRecordClose.size() + kPieceBlock;
   }
 
-  // Formats records in order and hands the text to sink, chunk by chunk.
-  // Gives the refusal of the first value that would not read back; nothing
-  // more reaches sink then.
+  // Formats the rows of the walked table in order and hands the text to
+  // sink, chunk by chunk. Gives the refusal of the first value that would
+  // not read back; nothing more reaches sink then.
   template <typename Sink>
-  std::optional<std::string> Format(const std::vector<const PersRecord*>& records, Sink&& sink) {
-    constexpr std::size_t kChunk = std::size_t{1} << 18;
-    // Written through a pointer within its size; only what lies before the
-    // pointer is text. It grows up to one chunk (or one record, where that
-    // is more), so a small roster takes little memory.
-    std::string buffer;
-    char* out = buffer.data();
-    // Makes room for size more bytes, handing over a full chunk first.
-    auto makeRoom = [&](std::size_t size) {
-      std::size_t used = static_cast<std::size_t>(out - buffer.data());
-      if (size <= buffer.size() - used) return;
-      if (used > 0 && used + size > kChunk) {
-        sink(std::string_view(buffer.data(), used));
-        used = 0;
+  std::optional<std::string> Format(const PersTable& table, Sink&& sink) {
+    constexpr std::size_t kChunk = std::size_t{1} << 20;
+    const std::size_t rows = table.RowCount();
+    // Only what lies before out is text. One chunk, or less for a roster
+    // that needs less (as far as its first record tells); more only for a
+    // record that needs more.
+    std::size_t size = rows == 0 ? kLineBreak.size() : std::min(kChunk, rows * RoomFor(table.Row(0)));
+    auto buffer = std::make_unique_for_overwrite<char[]>(size);
+    char* out = buffer.get();
+    // Makes room for more bytes, handing over a full buffer first.
+    auto makeRoom = [&](std::size_t more) {
+      std::size_t used = static_cast<std::size_t>(out - buffer.get());
+      if (more <= size - used) return;
+      if (used > 0) sink(std::string_view(buffer.get(), used));
+      if (more > size) {
+        buffer = std::make_unique_for_overwrite<char[]>(more);
+        size = more;
       }
-      if (used + size > buffer.size()) buffer.resize(std::max(used + size, std::min(2 * buffer.size(), kChunk)));
-      out = buffer.data() + used;
+      out = buffer.get();
     };
-    for (std::size_t row = 0; row < records.size(); ++row) {
-      FetchAhead(records, row);
-      const PersRecord& record = *records[row];
+    for (std::size_t row = 0; row < rows; ++row) {
+      FetchAhead(table, row);
+      const PersRecord& record = table.Row(row);
       makeRoom(RoomFor(record));
       for (std::size_t field = 0; field < fields_.size(); ++field) {
         const FieldFormat& format = fields_[field];
-        out = std::copy(format.piece.begin(), format.piece.end(), out);
+        out = CopyPiece(format, out);
         const FieldValue& value = record[field];
         if (value.isNull) continue;
         if (format.integer) {
@@ -216,7 +224,7 @@ class RosterTextFormatter {
     }
     makeRoom(kLineBreak.size());
     out = std::copy(kLineBreak.begin(), kLineBreak.end(), out);
-    sink(std::string_view(buffer.data(), static_cast<std::size_t>(out - buffer.data())));
+    sink(std::string_view(buffer.get(), static_cast<std::size_t>(out - buffer.get())));
     return std::nullopt;
   }
 
@@ -224,26 +232,42 @@ class RosterTextFormatter {
   // "-2147483648" is the longest decimal form of a 32-bit integer.
   static constexpr std::size_t kIntegerSize = 11;
 
+  // What stands before a field's value is copied as a block of this size
+  // where it fits (what it copies past the piece is overwritten by what
+  // follows, or lies past the text), which is far
+  // quicker than a copy of any length; so a record needs this much room more.
+  static constexpr std::size_t kPieceBlock = 32;
+
   struct FieldFormat {
-    std::string piece;  // what stands before the value
+    std::string piece;  // what stands before the value, padded to a block
+    std::size_t pieceSize;
     std::string name;
     bool integer;
   };
+
+  static char* CopyPiece(const FieldFormat& format, char* out) {
+    if (format.pieceSize <= kPieceBlock) {
+      std::memcpy(out, format.piece.data(), kPieceBlock);
+    } else {
+      std::memcpy(out, format.piece.data(), format.pieceSize);
+    }
+    return out + format.pieceSize;
+  }
 
   // A large roster lies far beyond the processor's caches, and formatting
   // it waits on memory far more than it computes: the values of the record
   // some rows ahead, and the texts of a nearer one (whose values have come
   // meanwhile), are asked for before their turn.
-  [[gnu::always_inline]] void FetchAhead(const std::vector<const PersRecord*>& records, std::size_t row) const {
+  [[gnu::always_inline]] void FetchAhead(const PersTable& table, std::size_t row) const {
     constexpr std::size_t kValuesAhead = 8;
     constexpr std::size_t kTextsAhead = 4;
     constexpr std::size_t kTextBytes = 1024;  // enough for most of a description
-    if (row + kValuesAhead < records.size()) {
-      const PersRecord& values = *records[row + kValuesAhead];
+    if (row + kValuesAhead < table.RowCount()) {
+      const PersRecord& values = table.Row(row + kValuesAhead);
       Prefetch(values.data(), values.size() * sizeof(FieldValue));
     }
-    if (row + kTextsAhead < records.size()) {
-      const PersRecord& texts = *records[row + kTextsAhead];
+    if (row + kTextsAhead < table.RowCount()) {
+      const PersRecord& texts = table.Row(row + kTextsAhead);
       for (const std::size_t field : textFields_) {
         Prefetch(texts[field].text.data(), std::min(texts[field].text.size(), kTextBytes));
       }
@@ -287,10 +311,10 @@ class RosterTextFormatter {
 
 std::string SaveRosterText(PersTable& table) {
   if (!table.IsOpen() || table.RecordCount() == 0) return {};
-  const std::vector<const PersRecord*> records = WalkRoster(table);
+  WalkRoster(table);
   std::string text;
   const std::optional<std::string> refusal =
-      RosterTextFormatter(table).Format(records, [&text](std::string_view bytes) { text += bytes; });
+      RosterTextFormatter(table).Format(table, [&text](std::string_view bytes) { text += bytes; });
   if (refusal) throw Error(*refusal);
   return text;
 }
@@ -310,13 +334,13 @@ void SaveRoster(PersTable& table, const std::string& fileName) {
   // character yet and is neither committed nor dropped here.
   if (!table.IsOpen() || table.RecordCount() == 0) throw Error(kNothingToSave);
   try {
-    const std::vector<const PersRecord*> records = WalkRoster(table);
+    WalkRoster(table);
     // The text goes into the new file as it is made; the old one is only
     // replaced once all of it is on the disk, so a value that would not read
     // back, or memory that runs out, leaves the old file as it was.
     rosterfile::FileReplacement file(fileName);
     const std::optional<std::string> refusal =
-        RosterTextFormatter(table).Format(records, [&file](std::string_view bytes) { file.Write(bytes); });
+        RosterTextFormatter(table).Format(table, [&file](std::string_view bytes) { file.Write(bytes); });
     if (refusal) throw Error(*refusal);
     file.Commit();
   } catch (const std::bad_alloc&) {
