@@ -69,6 +69,32 @@ std::size_t PlainBytes(const char* at) {
   return halves[0] != 0 ? FirstMarked(halves[0]) : 8 + FirstMarked(halves[1]);
 }
 
+// Whether none of eight bytes is a zero byte, a CR, an LF or a '<' (each
+// test marks exactly the bytes of its operand that are zero).
+bool PlainWord(std::uint64_t bytes) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7F;
+  auto zeros = [](std::uint64_t v) { return ~(((v & kLowBits) + kLowBits) | v | kLowBits); };
+  return (zeros(bytes) | zeros(bytes ^ (kOnes * '\r')) | zeros(bytes ^ (kOnes * '\n')) | zeros(bytes ^ (kOnes * '<'))) ==
+         0;
+}
+
+// Copies the size bytes from in, eight to sixteen of them, to out as two
+// words that may overlap, when none of them needs a look; false otherwise,
+// with nothing copied. Most logins and names are that short, and so is the
+// end of every longer text.
+bool CopyPlainShort(const char* in, std::size_t size, char* out) {
+  constexpr std::size_t kWord = sizeof(std::uint64_t);
+  std::uint64_t first;
+  std::uint64_t last;
+  std::memcpy(&first, in, kWord);
+  std::memcpy(&last, in + size - kWord, kWord);
+  if (!PlainWord(first) || !PlainWord(last)) return false;
+  std::memcpy(out, &first, kWord);
+  std::memcpy(out + size - kWord, &last, kWord);
+  return true;
+}
+
 // Copies value to out with every line break as CR LF (a CR LF pair, a lone CR
 // and a lone LF each count as one) and gives the end of what it wrote; out
 // must have room for twice value's size. Gives nullptr instead when value
@@ -91,6 +117,8 @@ char* CopyValue(std::string_view value, char* out, std::string_view& unreadable)
       if (plain < kBlock) break;
     }
     if (in == end) return out;
+    const std::size_t left = static_cast<std::size_t>(end - in);
+    if (left >= sizeof(std::uint64_t) && left <= kBlock && CopyPlainShort(in, left, out)) return out + left;
     // That byte, or one of the last few.
     const char c = *in++;
     if (!kNeedsALook[static_cast<unsigned char>(c)]) {
