@@ -261,9 +261,9 @@ class RosterTextFormatter {
   static constexpr std::size_t kIntegerSize = 11;
 
   // What stands before a field's value is copied as a block of this size
-  // where it fits (what it copies past the piece is overwritten by what
-  // follows, or lies past the text), which is far
-  // quicker than a copy of any length; so a record needs this much room more.
+  // where it fits, far quicker than a copy of any length; what the block
+  // holds past the piece is overwritten by what follows, or lies past the
+  // text. So a record needs this much room more.
   static constexpr std::size_t kPieceBlock = 32;
 
   struct FieldFormat {
@@ -303,8 +303,8 @@ class RosterTextFormatter {
   }
 
   // Asks for the cache lines of size bytes from at, sixteen at most. Written
-  // out rather than as a loop, which the compiler would drop as doing
-  // nothing.
+  // out and inlined, since GCC drops a loop or a call that does nothing but
+  // ask for memory.
   [[gnu::always_inline]] static void Prefetch(const void* at, std::size_t size) {
     PrefetchLines(static_cast<const char*>(at), size, std::make_index_sequence<16>());
   }
