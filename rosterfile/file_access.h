@@ -34,7 +34,27 @@ enum class NewFileKind { UnnamedWherePossible, Named };
 // owner, where the user may give files away). A symbolic link is followed:
 // the file it names is replaced.
 // Until Commit has succeeded, destruction removes the new file and the
-// target keeps its old content. Throws Error
+// target keeps its old content.
+//
+// Rewriting in place. Two targets are written over instead of replaced: a
+// file with more than one hard link (a new file would take the place of one
+// name only, and the others would keep the old content), and a file that
+// the user may write in a folder where no new file can be made (the folder
+// refuses: EACCES, EPERM, EROFS). The constructor then opens the file and
+// reads its old content, which stays in memory; Write only gathers the new
+// bytes; Commit empties the file, writes the new content and flushes it to
+// the disk. Should a write or the flush fail, the old content is written
+// back and flushed before the failure is reported, so the file is as it was
+// (unless even that fails: a disk that another program filled meanwhile).
+// The file keeps its identity, its links, owner and permission bits. Such a
+// rewrite is not atomic: a process killed during Commit leaves the file
+// with its old content, empty, or holding the first part of the new content
+// (the whole of it once the writing is done); killed while the old content
+// is written back, the first part of the old content. A machine that stops
+// meanwhile may leave less. A file that the user may write but not read
+// cannot be rewritten so, and counts as one that cannot be replaced.
+//
+// Throws Error
 //   "Cannot create file "%s". %s"  the file cannot be created or replaced (a
 //                                  read-only file counts, even for a user
 //                                  such as root whom the system would let
@@ -56,14 +76,18 @@ class FileReplacement {
 
  private:
   void NameNewFile(int fd);
+  void OpenInPlace();
 
   std::string fileName_;       // as given, for messages
   std::string target_;         // the file that is replaced
   std::string folder_;
   std::string temporary_;      // the new file's name; empty while it has
                                // none and once it has been renamed
-  int fd_ = -1;
+  int fd_ = -1;                // the new file, or the target rewritten in place
   bool replacing_ = false;
+  bool inPlace_ = false;       // rewriting the target itself (see above):
+  std::string oldContent_;     //   what it held, written back on a failure,
+  std::string newContent_;     //   and the bytes gathered for Commit
   unsigned oldMode_ = 0;
   unsigned oldOwner_ = 0;
   unsigned oldGroup_ = 0;

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <random>
 #include <system_error>
+#include <utility>
 
 #include "roster/error.h"
 #include "rosterfile/file_error.h"
@@ -47,6 +48,7 @@ class FileDescriptor {
   FileDescriptor& operator=(const FileDescriptor&) = delete;
 
   int Get() const { return fd_; }
+  int Release() { return std::exchange(fd_, -1); }
   bool Close() {
     const int fd = fd_;
     fd_ = -1;
@@ -114,6 +116,34 @@ bool WriteAll(int fd, std::string_view content) {
   return true;
 }
 
+// Reads what is left of the file open as fd, expecting about expected bytes;
+// false with errno set when the system refuses.
+bool ReadAll(int fd, std::size_t expected, std::string& content) {
+  content.assign(expected + 1, '\0');
+  std::size_t size = 0;
+  for (;;) {
+    if (size == content.size()) content.resize(content.size() * 2);
+    const ssize_t got = ::read(fd, content.data() + size, content.size() - size);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (got == 0) break;
+    size += static_cast<std::size_t>(got);
+  }
+  content.resize(size);
+  return true;
+}
+
+// Writes content into the emptied file open as fd from its start, flushed to
+// the disk; false with errno set when the system refuses.
+bool WriteFromStart(int fd, std::string_view content) {
+  return ::lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, content) && ::fsync(fd) == 0;
+}
+
+// Whether a folder's refusal to take a new file leaves the rewrite in place.
+bool FolderRefuses(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
 // A name beside the target that no one else uses: hidden, and short enough
 // for the file system even when the target's own name is near the limit.
 fs::path TemporaryName(const fs::path& folder, const fs::path& target, std::mt19937_64& random) {
@@ -178,19 +208,10 @@ std::optional<std::string> ReadWholeFile(const std::string& fileName) {
   const int flags = ::fcntl(file.Get(), F_GETFL);
   if (flags < 0 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) throw Error(kStreamReadError);
 
-  std::string content(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) + 1, '\0');
-  std::size_t size = 0;
-  for (;;) {
-    if (size == content.size()) content.resize(content.size() * 2);
-    const ssize_t got = ::read(file.Get(), content.data() + size, content.size() - size);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw Error(kStreamReadError);
-    }
-    if (got == 0) break;
-    size += static_cast<std::size_t>(got);
+  std::string content;
+  if (!ReadAll(file.Get(), static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)), content)) {
+    throw Error(kStreamReadError);
   }
-  content.resize(size);
   return content;
 }
 
@@ -218,6 +239,10 @@ FileReplacement::FileReplacement(const std::string& fileName, NewFileKind newFil
     FailCreate(fileName_, errno);
   }
 
+  if (replacing_ && info.st_nlink > 1) {
+    OpenInPlace();
+    return;
+  }
   const fs::path target(target_);
   folder_ = target.has_parent_path() ? target.parent_path().string() : ".";
   if (newFile == NewFileKind::UnnamedWherePossible) fd_ = OpenUnnamedFile(folder_);
@@ -226,8 +251,26 @@ FileReplacement::FileReplacement(const std::string& fileName, NewFileKind newFil
       fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       return fd_ >= 0;
     });
-    if (temporary_.empty()) FailCreate(fileName_, errno);
+    if (temporary_.empty()) {
+      const int error = errno;
+      if (!replacing_ || !FolderRefuses(error)) FailCreate(fileName_, error);
+      OpenInPlace();
+    }
   }
+}
+
+// Opens the target for a rewrite in place and reads its old content.
+void FileReplacement::OpenInPlace() {
+  FileDescriptor file(::open(target_.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY));
+  if (file.Get() < 0) FailCreate(fileName_, errno);
+  struct stat info {};
+  if (::fstat(file.Get(), &info) != 0) FailCreate(fileName_, errno);
+  if (!S_ISREG(info.st_mode)) FailCreate(fileName_, EPERM);
+  if (!ReadAll(file.Get(), static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)), oldContent_)) {
+    FailCreate(fileName_, errno);
+  }
+  fd_ = file.Release();
+  inPlace_ = true;
 }
 
 FileReplacement::~FileReplacement() {
@@ -236,6 +279,10 @@ FileReplacement::~FileReplacement() {
 }
 
 void FileReplacement::Write(std::string_view bytes) {
+  if (inPlace_) {
+    newContent_ += bytes;
+    return;
+  }
   if (fd_ < 0 || !WriteAll(fd_, bytes)) throw Error(kStreamWriteError);
 }
 
@@ -243,6 +290,20 @@ void FileReplacement::Commit() {
   if (fd_ < 0) throw Error(kStreamWriteError);
   FileDescriptor file(fd_);
   fd_ = -1;
+  if (inPlace_) {
+    // Emptying the file is where creating it would have failed; nothing of
+    // it has changed yet.
+    if (::ftruncate(file.Get(), 0) != 0) FailCreate(fileName_, errno);
+    if (!WriteFromStart(file.Get(), newContent_)) {
+      // The old content goes back, as much of it as the disk takes; the
+      // failure is reported either way.
+      [[maybe_unused]] const bool restored =
+          ::ftruncate(file.Get(), 0) == 0 && WriteFromStart(file.Get(), oldContent_);
+      throw Error(kStreamWriteError);
+    }
+    if (!file.Close()) throw Error(kStreamWriteError);
+    return;
+  }
   if (replacing_) {
     // The new file takes the old one's place, so it takes its owner and
     // permission bits too. Only a privileged user can give a file away; for

@@ -14,21 +14,31 @@ namespace tolvaro {
 
 // Writes every committed record of table to fileName, walking the table to
 // its last record (a pending change is committed or dropped by that walk).
-// The file is replaced whole or not at all. Throws Error:
+// The file is replaced whole or not at all, except where it is rewritten in
+// place (a file with several hard links, or one in a folder that takes no
+// new file), which a killed process may leave empty or partly written
+// (rosterfile/file_access.h). Throws Error:
 //   "Cannot create file "%s". %s"  the file cannot be created or replaced (a
 //                                  FileError, rosterfile/file_error.h);
 //   "Stream write error"           writing it failed;
 //   a Russian message naming the character and the field when a text value
 //   holds "</V>", "</R>" or a zero byte, which the file could not give back
-//   as it was; nothing is written then;
+//   as it was; the file stays as it was then (the values are looked at as
+//   the text is written, so a file that cannot be created is reported
+//   first);
 //   "Нет персонажей для сохранения. Файл не записан." when the table is
 //   closed or holds no committed record (a pending record, edited or not, is
-//   none yet): nothing is written and the table is left untouched.
+//   none yet): nothing is written and the table is left untouched;
+//   "Файл "%s" не записан: для его сохранения не хватает памяти." (a
+//   FileError) when the memory the process may use runs out, as a file
+//   rewritten in place may need its old and its new content in memory at
+//   once: the file stays as it was.
 void SaveRoster(PersTable& table, const std::string& fileName);
 
 // The bytes SaveRoster would write, with the same walk and the same refusal
 // of values that would not read back; empty, without a failure, for a table
-// that SaveRoster refuses as holding no character.
+// that SaveRoster refuses as holding no character. Runs out of memory with
+// std::bad_alloc.
 std::string SaveRosterText(PersTable& table);
 
 // Replaces the table's whole content with the records of fileName: the

@@ -1,13 +1,23 @@
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
+#include <cstdint>
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <memory>
 #include <optional>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "roster/cp1251_literal.h"
 #include "roster/error.h"
+#include "roster/held_notifications.h"
 #include "roster/pers_record.h"
 #include "rosterfile/file_access.h"
-#include "roster/held_notifications.h"
-#include "roster/line_breaks.h"
+#include "rosterfile/file_error.h"
 #include "rosterfile/roster_file.h"
 #include "rosterfile/roster_tags.h"
 
@@ -21,20 +31,116 @@ using namespace rosterfile;
 // record, and a zero byte the whole text of the file. Any other text,
 // every other tag included, reads back unchanged (line breaks as CR LF), since
 // the reader looks for each tag from the start of the pair, record or rest
-// of the file that the writer has just begun. Gives nothing for such a value,
-// else the first offending part.
+// of the file that the writer has just begun.
 constexpr std::string_view kZeroByte("\0", 1);
 
-std::optional<std::string_view> UnreadablePart(std::string_view value) {
-  const std::size_t zero = value.find('\0');
-  const std::string_view before = value.substr(0, zero);
-  for (std::size_t at = before.find('<'); at != std::string_view::npos; at = before.find('<', at + 1)) {
-    const std::string_view rest = before.substr(at);
-    if (rest.starts_with(kValueClose)) return kValueClose;
-    if (rest.starts_with(kRecordClose)) return kRecordClose;
+// The bytes at which a text value needs a second look as it is copied.
+constexpr std::array<bool, 256> kNeedsALook = [] {
+  std::array<bool, 256> table{};
+  for (const char c : {'\0', '\r', '\n', '<'}) table[static_cast<unsigned char>(c)] = true;
+  return table;
+}();
+
+// Sixteen bytes as one value of the compiler's vector extension (GCC's and
+// Clang's), whose operations work on all of them at once.
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+
+// The offset, in memory order, of the first byte whose bits marks holds.
+std::size_t FirstMarked(std::uint64_t marks) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+  } else {
+    return static_cast<std::size_t>(std::countl_zero(marks)) / 8;
   }
-  if (zero != std::string_view::npos) return kZeroByte;
-  return std::nullopt;
+}
+
+// How many of the sixteen bytes from at need no look (16 when none does),
+// taking '<' for one only where '/' follows it: only "</" starts a tag that
+// a value must not hold. Reads seventeen bytes.
+std::size_t PlainBytes(const char* at) {
+  Bytes16 block;
+  Bytes16 following;
+  std::memcpy(&block, at, sizeof block);
+  std::memcpy(&following, at + 1, sizeof following);
+  const auto marked = (block == 0) | (block == '\r') | (block == '\n') | ((block == '<') & (following == '/'));
+  std::uint64_t halves[2];
+  std::memcpy(halves, &marked, sizeof halves);
+  if ((halves[0] | halves[1]) == 0) return sizeof block;
+  return halves[0] != 0 ? FirstMarked(halves[0]) : 8 + FirstMarked(halves[1]);
+}
+
+// Whether none of eight bytes is a zero byte, a CR, an LF or a '<' (each
+// test marks exactly the bytes of its operand that are zero).
+bool PlainWord(std::uint64_t bytes) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7F;
+  auto zeros = [](std::uint64_t v) { return ~(((v & kLowBits) + kLowBits) | v | kLowBits); };
+  return (zeros(bytes) | zeros(bytes ^ (kOnes * '\r')) | zeros(bytes ^ (kOnes * '\n')) | zeros(bytes ^ (kOnes * '<'))) ==
+         0;
+}
+
+// Copies the size bytes from in, eight to sixteen of them, to out as two
+// words that may overlap, when none of them needs a look; false otherwise,
+// with nothing copied. Most logins and names are that short, and so is the
+// end of every longer text.
+bool CopyPlainShort(const char* in, std::size_t size, char* out) {
+  constexpr std::size_t kWord = sizeof(std::uint64_t);
+  std::uint64_t first;
+  std::uint64_t last;
+  std::memcpy(&first, in, kWord);
+  std::memcpy(&last, in + size - kWord, kWord);
+  if (!PlainWord(first) || !PlainWord(last)) return false;
+  std::memcpy(out, &first, kWord);
+  std::memcpy(out + size - kWord, &last, kWord);
+  return true;
+}
+
+// Copies value to out with every line break as CR LF (a CR LF pair, a lone CR
+// and a lone LF each count as one) and gives the end of what it wrote; out
+// must have room for twice value's size. Gives nullptr instead when value
+// holds a part that would not read back, and that part (the first one) in
+// unreadable. Plain text, nearly all of a roster, goes sixteen bytes at a
+// time.
+char* CopyValue(std::string_view value, char* out, std::string_view& unreadable) {
+  constexpr std::size_t kBlock = sizeof(Bytes16);
+  const char* in = value.data();
+  const char* const end = in + value.size();
+  for (;;) {
+    // Up to the next byte that needs a look. A whole block is stored each
+    // time: out has room for it, since what is left of value would need
+    // twice as much at most.
+    while (static_cast<std::size_t>(end - in) > kBlock) {
+      std::memcpy(out, in, kBlock);
+      const std::size_t plain = PlainBytes(in);
+      in += plain;
+      out += plain;
+      if (plain < kBlock) break;
+    }
+    if (in == end) return out;
+    const std::size_t left = static_cast<std::size_t>(end - in);
+    if (left >= sizeof(std::uint64_t) && left <= kBlock && CopyPlainShort(in, left, out)) return out + left;
+    // That byte, or one of the last few.
+    const char c = *in++;
+    if (!kNeedsALook[static_cast<unsigned char>(c)]) {
+      *out++ = c;
+    } else if (c == '\r' || c == '\n') {
+      *out++ = '\r';
+      *out++ = '\n';
+      if (c == '\r' && in != end && *in == '\n') ++in;
+    } else if (c == '\0') {
+      unreadable = kZeroByte;
+      return nullptr;
+    } else {
+      const std::string_view rest(in - 1, static_cast<std::size_t>(end - in + 1));
+      for (const std::string_view tag : {kValueClose, kRecordClose}) {
+        if (rest.starts_with(tag)) {
+          unreadable = tag;
+          return nullptr;
+        }
+      }
+      *out++ = c;
+    }
+  }
 }
 
 std::string UnsaveableValueMessage(std::string_view character, std::size_t row, std::string_view field,
@@ -61,120 +167,215 @@ std::string UnsaveableValueMessage(std::string_view character, std::size_t row, 
   return message;
 }
 
-void AppendInteger(std::string& text, std::int32_t value) {
-  char digits[16];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  text.append(digits, end);
-}
-
-// The committed records of a table after the save's walk, in table order,
-// and the refusal of the first value that would not read back.
-struct RosterWalk {
-  std::vector<const PersRecord*> records;
-  std::optional<std::string> refusal;
-};
-
 // Walks the table from its first record to its end, as a save does: a
 // pending change is committed or dropped by the first move, and the last
-// record stays current with the end flag set. The records stay where they
-// are until the table changes again.
-RosterWalk WalkRoster(PersTable& table) {
-  RosterWalk walk;
+// record stays current with the end flag set. The table's rows are then its
+// committed records, in table order.
+void WalkRoster(PersTable& table) {
   HeldNotifications held(table);
   table.First();
-  const int nameField = table.FieldIndex(PersFieldName(kName));
-  const bool namesCharacters = nameField >= 0 && table.Def(nameField).kind == FieldKind::Text;
-  walk.records.reserve(table.RecordCount());
-  while (!table.Eof()) {
-    const PersRecord& record = *table.CurrentRecord();
-    walk.records.push_back(&record);
-    for (int field = 0; field < table.FieldCount() && !walk.refusal; ++field) {
-      const FieldValue& value = record[static_cast<std::size_t>(field)];
-      if (value.isNull || table.Def(field).kind != FieldKind::Text) continue;
-      if (const auto part = UnreadablePart(value.text)) {
-        const std::string_view character =
-            namesCharacters ? std::string_view(record[static_cast<std::size_t>(nameField)].text) : "";
-        walk.refusal = UnsaveableValueMessage(character, walk.records.size(), table.Def(field).name, *part);
-      }
-    }
-    table.Next();
-  }
-  return walk;
+  while (!table.Eof()) table.Next();
 }
 
 // Formats record texts into a buffer of modest size and hands it to a sink
-// whenever it fills, so a large roster needs no buffer of its own size.
+// whenever it fills. The buffer serves the whole roster: one of the file's
+// size would cost more in fresh memory pages than all the formatting, and
+// its bytes would have left the processor's caches before they are written.
 class RosterTextFormatter {
  public:
   explicit RosterTextFormatter(const PersTable& table) {
+    const int nameField = table.FieldIndex(PersFieldName(kName));
+    if (nameField >= 0 && table.Def(nameField).kind == FieldKind::Text) nameField_ = nameField;
     for (int field = 0; field < table.FieldCount(); ++field) {
+      const FieldDef& def = table.Def(field);
       std::string piece(field == 0 ? kRecordOpen : kValueClose);
       piece += kNameOpen;
-      piece += table.Def(field).name;
+      piece += def.name;
       piece += kNameClose;
       piece += kValueOpen;
-      pieces_.push_back(std::move(piece));
-      integer_.push_back(table.Def(field).kind == FieldKind::Integer);
+      const std::size_t pieceSize = piece.size();
+      piece.resize(std::max(pieceSize, kPieceBlock));
+      fixedSize_ += pieceSize;
+      if (def.kind == FieldKind::Integer) {
+        fixedSize_ += kIntegerSize;
+      } else {
+        textFields_.push_back(static_cast<std::size_t>(field));
+      }
+      fields_.push_back({std::move(piece), pieceSize, def.name, def.kind == FieldKind::Integer});
     }
+    fixedSize_ += kValueClose.size() + kRecordClose.size() + kPieceBlock;
   }
 
+  // Formats the rows of the walked table in order and hands the text to
+  // sink, chunk by chunk. Gives the refusal of the first value that would
+  // not read back; nothing more reaches sink then.
   template <typename Sink>
-  void Format(const std::vector<const PersRecord*>& records, Sink&& sink) {
-    constexpr std::size_t kFlushAt = std::size_t{1} << 18;
-    // Grown as needed, not reserved: most rosters are far smaller than one
-    // flush.
-    std::string buffer;
-    for (const PersRecord* record : records) {
-      for (std::size_t field = 0; field < pieces_.size(); ++field) {
-        buffer += pieces_[field];
-        const FieldValue& value = (*record)[field];
+  std::optional<std::string> Format(const PersTable& table, Sink&& sink) {
+    constexpr std::size_t kChunk = std::size_t{1} << 20;
+    const std::size_t rows = table.RowCount();
+    // Only what lies before out is text. One chunk, or less for a roster
+    // that needs less (as far as its first record tells); more only for a
+    // record that needs more.
+    std::size_t size = rows == 0 ? kLineBreak.size() : std::min(kChunk, rows * RoomFor(table.Row(0)));
+    auto buffer = std::make_unique_for_overwrite<char[]>(size);
+    char* out = buffer.get();
+    // Makes room for more bytes, handing over a full buffer first.
+    auto makeRoom = [&](std::size_t more) {
+      std::size_t used = static_cast<std::size_t>(out - buffer.get());
+      if (more <= size - used) return;
+      if (used > 0) sink(std::string_view(buffer.get(), used));
+      if (more > size) {
+        buffer = std::make_unique_for_overwrite<char[]>(more);
+        size = more;
+      }
+      out = buffer.get();
+    };
+    for (std::size_t row = 0; row < rows; ++row) {
+      FetchAhead(table, row);
+      const PersRecord& record = table.Row(row);
+      makeRoom(RoomFor(record));
+      for (std::size_t field = 0; field < fields_.size(); ++field) {
+        const FieldFormat& format = fields_[field];
+        out = CopyPiece(format, out);
+        const FieldValue& value = record[field];
         if (value.isNull) continue;
-        if (integer_[field]) {
-          AppendInteger(buffer, value.number);
-        } else {
-          AppendWithCrLf(buffer, value.text);
+        if (format.integer) {
+          out = std::to_chars(out, out + kIntegerSize, value.number).ptr;
+          continue;
         }
+        std::string_view unreadable;
+        out = CopyValue(value.text, out, unreadable);
+        if (out == nullptr) return Refusal(record, row, format.name, unreadable);
       }
-      buffer += kValueClose;
-      buffer += kRecordClose;
-      if (buffer.size() >= kFlushAt) {
-        sink(std::string_view(buffer));
-        buffer.clear();
-      }
+      out = std::copy(kValueClose.begin(), kValueClose.end(), out);
+      out = std::copy(kRecordClose.begin(), kRecordClose.end(), out);
     }
-    buffer += kLineBreak;
-    sink(std::string_view(buffer));
+    makeRoom(kLineBreak.size());
+    out = std::copy(kLineBreak.begin(), kLineBreak.end(), out);
+    sink(std::string_view(buffer.get(), static_cast<std::size_t>(out - buffer.get())));
+    return std::nullopt;
   }
 
  private:
-  std::vector<std::string> pieces_;  // what stands before each field's value
-  std::vector<bool> integer_;
+  // "-2147483648" is the longest decimal form of a 32-bit integer.
+  static constexpr std::size_t kIntegerSize = 11;
+
+  // What stands before a field's value is copied as a block of this size
+  // where it fits, far quicker than a copy of any length; what the block
+  // holds past the piece is overwritten by what follows, or lies past the
+  // text. So a record needs this much room more.
+  static constexpr std::size_t kPieceBlock = 32;
+
+  struct FieldFormat {
+    std::string piece;  // what stands before the value, padded to a block
+    std::size_t pieceSize;
+    std::string name;
+    bool integer;
+  };
+
+  static char* CopyPiece(const FieldFormat& format, char* out) {
+    if (format.pieceSize <= kPieceBlock) {
+      std::memcpy(out, format.piece.data(), kPieceBlock);
+    } else {
+      std::memcpy(out, format.piece.data(), format.pieceSize);
+    }
+    return out + format.pieceSize;
+  }
+
+  // A large roster lies far beyond the processor's caches, and formatting
+  // it waits on memory far more than it computes: the values of the record
+  // some rows ahead, and the texts of a nearer one (whose values have come
+  // meanwhile), are asked for before their turn.
+  [[gnu::always_inline]] void FetchAhead(const PersTable& table, std::size_t row) const {
+    constexpr std::size_t kValuesAhead = 8;
+    constexpr std::size_t kTextsAhead = 4;
+    constexpr std::size_t kTextBytes = 1024;  // enough for most of a description
+    if (row + kValuesAhead < table.RowCount()) {
+      const PersRecord& values = table.Row(row + kValuesAhead);
+      Prefetch(values.data(), values.size() * sizeof(FieldValue));
+    }
+    if (row + kTextsAhead < table.RowCount()) {
+      const PersRecord& texts = table.Row(row + kTextsAhead);
+      for (const std::size_t field : textFields_) {
+        Prefetch(texts[field].text.data(), std::min(texts[field].text.size(), kTextBytes));
+      }
+    }
+  }
+
+  // Asks for the cache lines of size bytes from at, sixteen at most. Written
+  // out and inlined, since GCC drops a loop or a call that does nothing but
+  // ask for memory.
+  [[gnu::always_inline]] static void Prefetch(const void* at, std::size_t size) {
+    PrefetchLines(static_cast<const char*>(at), size, std::make_index_sequence<16>());
+  }
+
+  template <std::size_t... Line>
+  [[gnu::always_inline]] static void PrefetchLines(const char* bytes, std::size_t size, std::index_sequence<Line...>) {
+    constexpr std::size_t kCacheLine = 64;
+    ((Line * kCacheLine < size ? __builtin_prefetch(bytes + Line * kCacheLine) : void()), ...);
+  }
+
+  // The most that record's text can take: a line break of a value becomes
+  // two bytes at most.
+  std::size_t RoomFor(const PersRecord& record) const {
+    std::size_t room = fixedSize_;
+    for (const std::size_t field : textFields_) room += 2 * record[field].text.size();
+    return room;
+  }
+
+  std::string Refusal(const PersRecord& record, std::size_t row, std::string_view field,
+                      std::string_view unreadable) const {
+    const std::string_view character = nameField_ ? std::string_view(record[*nameField_].text) : "";
+    return UnsaveableValueMessage(character, row + 1, field, unreadable);
+  }
+
+  std::vector<FieldFormat> fields_;
+  std::vector<std::size_t> textFields_;
+  std::size_t fixedSize_ = 0;  // a record's bytes apart from its text values
+  std::optional<std::size_t> nameField_;
 };
 
 }  // namespace
 
 std::string SaveRosterText(PersTable& table) {
   if (!table.IsOpen() || table.RecordCount() == 0) return {};
-  const RosterWalk walk = WalkRoster(table);
-  if (walk.refusal) throw Error(*walk.refusal);
+  WalkRoster(table);
   std::string text;
-  RosterTextFormatter(table).Format(walk.records, [&text](std::string_view bytes) { text += bytes; });
+  const std::optional<std::string> refusal =
+      RosterTextFormatter(table).Format(table, [&text](std::string_view bytes) { text += bytes; });
+  if (refusal) throw Error(*refusal);
   return text;
 }
 
 constexpr const char* kNothingToSave = "Нет персонажей для сохранения. Файл не записан."_cp1251;
 
+// A roster whose text, or the file it replaces, does not fit in the memory
+// the process may use. The path stays apart from the Windows-1251 text, like
+// in every file failure.
+[[noreturn]] void FailOutOfMemory(const std::string& fileName) {
+  throw FileError("Файл \"%s\" не записан: для его сохранения не хватает памяти."_cp1251,
+                  rosterfile::FullPath(fileName), ENOMEM);
+}
+
 void SaveRoster(PersTable& table, const std::string& fileName) {
   // Checked before the walk: a pending record, edited or not, is no
   // character yet and is neither committed nor dropped here.
   if (!table.IsOpen() || table.RecordCount() == 0) throw Error(kNothingToSave);
-  const RosterWalk walk = WalkRoster(table);
-  if (walk.refusal) throw Error(*walk.refusal);
-  // The text goes straight into the new file; the old one is only replaced
-  // once all of it is on the disk.
-  rosterfile::FileReplacement file(fileName);
-  RosterTextFormatter(table).Format(walk.records, [&file](std::string_view bytes) { file.Write(bytes); });
-  file.Commit();
+  try {
+    WalkRoster(table);
+    // The text goes into the new file as it is made; the old one is only
+    // replaced once all of it is on the disk, so a value that would not read
+    // back, or memory that runs out, leaves the old file as it was.
+    rosterfile::FileReplacement file(fileName);
+    const std::optional<std::string> refusal =
+        RosterTextFormatter(table).Format(table, [&file](std::string_view bytes) { file.Write(bytes); });
+    if (refusal) throw Error(*refusal);
+    file.Commit();
+  } catch (const std::bad_alloc&) {
+    FailOutOfMemory(fileName);
+  } catch (const std::length_error&) {
+    FailOutOfMemory(fileName);
+  }
 }
 
 }  // namespace tolvaro

@@ -2,7 +2,6 @@
 // what the folder shows while it is written, and what stays after a commit,
 // an abandoned replacement and a failed write.
 
-#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +23,7 @@ namespace {
 
 using rosterfile::FileReplacement;
 using rosterfile::NewFileKind;
+using testing::BecomeUnprivileged;
 using testing::IsTemporaryName;
 using testing::ReadFileBytes;
 using testing::RunInChild;
@@ -38,13 +38,6 @@ mode_t ModeOf(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return 0;
   return info.st_mode & 07777;
-}
-
-// Turns this (child) process into the unprivileged user nobody; a process
-// that is not root is unprivileged already.
-bool BecomeUnprivileged() {
-  if (::geteuid() != 0) return true;
-  return ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
 }
 
 struct ReplacementCase {

@@ -1,8 +1,11 @@
 // A process killed at any point of the save of a large roster: the file
 // holds the old roster or the new one, never a part of either, and where the
-// file system makes unnamed files nothing else is left in the folder.
+// file system makes unnamed files nothing else is left in the folder. A file
+// rewritten in place, in a folder where the user may not make files, holds
+// the first part of one roster at worst.
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "rosterfile/file_access.h"
 #include "rosterfile/roster_file.h"
@@ -27,6 +31,7 @@ namespace {
 
 using rosterfile::FileReplacement;
 using rosterfile::NewFileKind;
+using testing::BecomeUnprivileged;
 using testing::IsTemporaryName;
 using testing::PersTableWithFields;
 using testing::ReadFileBytes;
@@ -37,6 +42,17 @@ using testing::WriteFileBytes;
 constexpr int kCharacters = 4500;  // nearly 3 MB of file
 constexpr int kKills = 24;
 constexpr std::uint32_t kKillSeed = 20;
+
+// Waits until the file at path no longer has the size of a whole roster (both
+// have the same), which it has only while a rewrite in place is under way,
+// or until the time is up.
+void WaitForARewrite(const std::string& path, std::size_t wholeSize, std::chrono::steady_clock::duration most) {
+  const auto deadline = std::chrono::steady_clock::now() + most;
+  struct stat info {};
+  while (std::chrono::steady_clock::now() < deadline && ::stat(path.c_str(), &info) == 0 &&
+         static_cast<std::size_t>(info.st_size) == wholeSize) {
+  }
+}
 
 // count characters whose descriptions are all letter, so that rosters of
 // different letters differ all through their files.
@@ -82,6 +98,7 @@ struct InterruptedSaveCase {
   const char* description;
   SaveWay save;
   bool unnamed;  // the new file has no name until it is complete
+  bool inPlace;  // the saving user may not make files in the folder
 };
 
 void PrintTo(const InterruptedSaveCase& c, std::ostream* out) { *out << c.description; }
@@ -109,6 +126,7 @@ class InterruptedSave : public ::testing::TestWithParam<InterruptedSaveCase> {
   pid_t StartSaving(bool targetHoldsFirst) const {
     const pid_t child = ::fork();
     if (child == 0) {
+      if (GetParam().inPlace && !BecomeUnprivileged()) ::_exit(1);
       try {
         for (bool first = !targetHoldsFirst;; first = !first) GetParam().save(first ? *first_ : *second_, target_);
       } catch (...) {
@@ -127,10 +145,11 @@ class InterruptedSave : public ::testing::TestWithParam<InterruptedSaveCase> {
 SavedRoster* InterruptedSave::first_ = nullptr;
 SavedRoster* InterruptedSave::second_ = nullptr;
 
-TEST_P(InterruptedSave, LeavesOneRosterWhole) {
+TEST_P(InterruptedSave, LeavesTheFileAsDocumented) {
   const std::string& first = first_->bytes;
   const std::string& second = second_->bytes;
   ASSERT_GT(first.size(), std::size_t{2} << 20);
+  ASSERT_EQ(first.size(), second.size());
   WriteFileBytes(target_, first);
 
   // Two saves here leave the first roster in place. Their time only spreads
@@ -140,6 +159,10 @@ TEST_P(InterruptedSave, LeavesOneRosterWhole) {
   GetParam().save(*second_, target_);
   GetParam().save(*first_, target_);
   const auto twoSaves = std::chrono::steady_clock::now() - started;
+  if (GetParam().inPlace) {
+    ::chmod(target_.c_str(), 0666);
+    ::chmod(folder_.Path().c_str(), 0555);
+  }
   std::mt19937 random(kKillSeed);
   std::uniform_int_distribution<std::int64_t> delay(
       0, std::chrono::duration_cast<std::chrono::microseconds>(twoSaves).count());
@@ -148,13 +171,28 @@ TEST_P(InterruptedSave, LeavesOneRosterWhole) {
   for (int kill = 0; kill < kKills; ++kill) {
     const pid_t child = StartSaving(holdsFirst);
     ASSERT_GT(child, 0);
-    std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+    if (GetParam().inPlace) {
+      // Into the short time of the rewrite itself, which random kills over
+      // the whole save would seldom meet: the file empty, partly or wholly
+      // written.
+      WaitForARewrite(target_, first.size(), twoSaves * 4);
+      std::this_thread::sleep_for(std::chrono::microseconds(delay(random) / 10));
+    } else {
+      std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+    }
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "a save failed in the child";
 
     const std::string content = ReadFileBytes(target_);
+    if (GetParam().inPlace) {
+      ASSERT_TRUE(first.starts_with(content) || second.starts_with(content))
+          << "kill " << kill << ": the file holds " << content.size() << " bytes that start neither roster";
+      EXPECT_EQ(folder_.Names(), std::vector<std::string>{"roster.sav"});
+      holdsFirst = content == first;
+      continue;
+    }
     ASSERT_TRUE(content == first || content == second)
         << "kill " << kill << ": the file holds " << content.size() << " bytes of neither roster";
     holdsFirst = content == first;
@@ -175,8 +213,9 @@ TEST_P(InterruptedSave, LeavesOneRosterWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     NewFiles, InterruptedSave,
-    ::testing::Values(InterruptedSaveCase{"SaveRoster", SaveAsTheWindowDoes, true},
-                      InterruptedSaveCase{"NamedNewFile", SaveThroughANamedFile, false}),
+    ::testing::Values(InterruptedSaveCase{"SaveRoster", SaveAsTheWindowDoes, true, false},
+                      InterruptedSaveCase{"NamedNewFile", SaveThroughANamedFile, false, false},
+                      InterruptedSaveCase{"InPlace", SaveAsTheWindowDoes, false, true}),
     [](const ::testing::TestParamInfo<InterruptedSaveCase>& info) { return std::string(info.param.description); });
 
 }  // namespace

@@ -1,4 +1,3 @@
-#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include <thread>
 
 #include "roster/error.h"
+#include "roster/pers_record.h"
 #include "rosterfile/file_error.h"
 #include "rosterfile/roster_file.h"
 #include "tests/rosterfile/example_roster.h"
@@ -24,6 +24,7 @@ namespace tolvaro {
 namespace {
 
 using testing::AddExampleCharacters;
+using testing::BecomeUnprivileged;
 using testing::kExampleFile;
 using testing::PersTableWithFields;
 using testing::ReadFileBytes;
@@ -43,13 +44,6 @@ std::string MessageOf(Work&& work) {
     return e.what();
   }
   return "no error";
-}
-
-// Turns this (child) process into the unprivileged user nobody, so that
-// permission bits bind it; a process that is not root is bound already.
-bool BecomeUnprivileged() {
-  if (::geteuid() != 0) return true;
-  return ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
 }
 
 mode_t ModeOf(const std::string& path) {
@@ -112,21 +106,6 @@ TEST_F(SaveFault, RelativeNameIsShownAsFullPath) {
     return MessageOf([&] { SaveRoster(table_, "./sub/../roster.sav"); });
   });
   EXPECT_EQ(message, CannotCreate(Target(), "Permission denied"));
-}
-
-// A user who may not write in the folder cannot save there, not even over a
-// file that he could write.
-TEST_F(SaveFault, FolderWithoutWritePermission) {
-  WriteFileBytes(Target(), kOldContent);
-  ::chmod(Target().c_str(), 0666);
-  ::chmod(folder_.Path().c_str(), 0555);
-  const std::string message = RunInChild([&] {
-    if (!BecomeUnprivileged()) return std::string("cannot drop privileges");
-    return MessageOf([&] { SaveRoster(table_, Target()); });
-  });
-  EXPECT_EQ(message, CannotCreate(Target(), "Permission denied"));
-  EXPECT_EQ(ReadFileBytes(Target()), kOldContent);
-  EXPECT_EQ(folder_.Names(), std::vector<std::string>{"roster.sav"});
 }
 
 // A file failure keeps its parts apart as well, for a caller that shows
@@ -363,6 +342,42 @@ TEST(LoadFault, FileTooLargeForTheMemoryLeavesRosterAndFile) {
                                      "\" слишком велик: для его загрузки не хватает памяти. Список персонажей не изменён."
                                      " | path apart | roster kept"));
   EXPECT_EQ(ReadFileBytes(path), records);
+}
+
+// A file with two names is rewritten in place, which needs its old and its
+// new content in memory. With too little address space the save fails with
+// its own message, and the file stays as it was under both names.
+TEST(SaveOutOfMemory, LeavesTheFileAsItWas) {
+  if (kAddressSanitizer) {
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space and cannot run under an address-space limit";
+  }
+  TempFolder folder;
+  const std::string path = folder.File("roster.sav");
+  WriteFileBytes(path, kOldContent);
+  ASSERT_EQ(::link(path.c_str(), folder.File("other.sav").c_str()), 0);
+  PersTableWithFields table;
+  table.Open();
+  for (int i = 0; i < 2000; ++i) {  // 16 MB of descriptions
+    PersRecord record(static_cast<std::size_t>(table.FieldCount()));
+    record[kD] = FieldValue{false, 0, std::string(8000, 'd')};
+    table.InsertRecord(std::move(record));
+  }
+  const std::string outcome = RunInChild([&] {
+    const rlim_t room = AddressSpaceWithRoom(std::size_t{8} << 20);
+    const rlimit limit{room, room};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) return std::string("setrlimit");
+    try {
+      SaveRoster(table, path);
+    } catch (const FileError& failure) {
+      return std::string(failure.what()) + (failure.Path() == path ? " | path apart" : " | path lost");
+    } catch (const std::exception& failure) {
+      return std::string(failure.what());
+    }
+    return std::string("no failure");
+  });
+  EXPECT_EQ(outcome, testing::Cp1251("Файл \"" + path + "\" не записан: для его сохранения не хватает памяти. | path apart"));
+  EXPECT_EQ(ReadFileBytes(path), kOldContent);
+  EXPECT_EQ(ReadFileBytes(folder.File("other.sav")), kOldContent);
 }
 
 }  // namespace

@@ -164,7 +164,9 @@ INSTANTIATE_TEST_SUITE_P(
                       WrittenValueCase{"D", "a\r\nb", "a\r\nb"}, WrittenValueCase{"D", "a\nb", "a\r\nb"},
                       WrittenValueCase{"D", "a\rb", "a\r\nb"}, WrittenValueCase{"D", "a\n\rb", "a\r\n\r\nb"},
                       WrittenValueCase{"D", "a\r\r\nb", "a\r\n\r\nb"}, WrittenValueCase{"D", "\n", "\r\n"},
-                      WrittenValueCase{"D", "end\r", "end\r\n"}));
+                      WrittenValueCase{"D", "end\r", "end\r\n"},
+                      WrittenValueCase{"D", std::string(20, 'x') + "\n<b></b\r" + std::string(20, 'y') + "\r",
+                                       std::string(20, 'x') + "\r\n<b></b\r\n" + std::string(20, 'y') + "\r\n"}));
 
 TEST(SavedText, EndsWithOneLineBreakAfterTheLastRecord) {
   PersTableWithFields table;
@@ -221,6 +223,12 @@ INSTANTIATE_TEST_SUITE_P(
                          "Файл не записан."},
         RefusedValueCase{"the first field in field order", {{"Name", "Hero</V>"}, {"D", "</R>"}},
                          "Персонаж \"Hero</V>\": поле Name содержит \"</V>\", такой текст нельзя сохранить в файл. "
+                         "Файл не записан."},
+        // The tag across the boundary of two sixteen-byte blocks, after
+        // line breaks and angle brackets that are no tag.
+        RefusedValueCase{"a tag far into a long value",
+                         {{"Name", "Scout"}, {"D", "a<b>\r\nc\nd<\re/<" + std::string(17, 'x') + "</R>y</V>"}},
+                         "Персонаж \"Scout\": поле D содержит \"</R>\", такой текст нельзя сохранить в файл. "
                          "Файл не записан."}),
     [](const ::testing::TestParamInfo<RefusedValueCase>& info) {
       std::string name = info.param.description;

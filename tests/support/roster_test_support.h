@@ -1,6 +1,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -127,6 +128,13 @@ inline std::string RunInChild(const std::function<std::string()>& work) {
   ::waitpid(child, &status, 0);
   if (WIFSIGNALED(status)) return "child killed by signal " + std::to_string(WTERMSIG(status));
   return result;
+}
+
+// Turns this (child) process into the unprivileged user nobody, so that
+// permission bits bind it; a process that is not root is bound already.
+inline bool BecomeUnprivileged() {
+  if (::geteuid() != 0) return true;
+  return ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
 }
 
 }  // namespace tolvaro::testing
