@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,18 +56,8 @@ class FileReplacement {
   void Commit();
 
  private:
-  void NameNewFile(int fd);
-
-  std::string fileName_;       // as given, for messages
-  std::string target_;         // the file that is replaced
-  std::string folder_;
-  std::string temporary_;      // the new file's name; empty while it has
-                               // none and once it has been renamed
-  int fd_ = -1;
-  bool replacing_ = false;
-  unsigned oldMode_ = 0;
-  unsigned oldOwner_ = 0;
-  unsigned oldGroup_ = 0;
+  struct Impl;  // the platform's state of one replacement
+  std::unique_ptr<Impl> impl_;
 };
 
 // FileReplacement with content as the whole of the new file.
