@@ -180,6 +180,8 @@ std::string FullPath(const std::string& fileName) {
   return full.lexically_normal().string();
 }
 
+int OutOfMemoryError() { return ENOMEM; }
+
 std::optional<std::string> ReadWholeFile(const std::string& fileName) {
   // The name is opened before anything looks at it, so what is checked is
   // what was opened: a named pipe without a writer opens at once instead of
