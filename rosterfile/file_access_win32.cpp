@@ -359,13 +359,16 @@ void FileReplacement::Impl::Commit() {
     CommitInPlace();
     return;
   }
-  // The new file takes the old one's place, so it takes its attributes too.
+  if (!::FlushFileBuffers(newFile_.Get())) throw Error(kStreamWriteError);
+  // The new file takes the old one's place, so it takes its attributes too;
+  // it stays hidden until just before the rename, so that a death during the
+  // flush leaves nothing in sight.
   FILE_BASIC_INFO basic{};
   basic.FileAttributes = newAttributes_;
   if (!::SetFileInformationByHandle(newFile_.Get(), FileBasicInfo, &basic, sizeof basic)) {
     FailCreate(fileName_, ::GetLastError());
   }
-  if (!::FlushFileBuffers(newFile_.Get()) || !newFile_.Close()) throw Error(kStreamWriteError);
+  if (!newFile_.Close()) throw Error(kStreamWriteError);
   oldFile_.Close();
   if (!::MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     FailCreate(fileName_, ::GetLastError());
