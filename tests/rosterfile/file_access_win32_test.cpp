@@ -464,22 +464,34 @@ INSTANTIATE_TEST_SUITE_P(Names, LoadOfNoFile,
 
 // ---- the system's reasons ---------------------------------------------------
 
-// The reasons come in the user's language as UTF-8, without the full stop
-// and the line break that the system ends them with.
+constexpr DWORD kReasonsShown[] = {ERROR_ACCESS_DENIED, ERROR_SHARING_VIOLATION, ERROR_PATH_NOT_FOUND,
+                                   ERROR_INVALID_NAME, ERROR_DISK_FULL, ERROR_NOT_ENOUGH_MEMORY};
+
+// The reasons come as UTF-8, without the full stop and the line break that
+// the system ends them with.
 TEST(SystemErrorText, IsTheSystemsTextInUtf8WithoutItsEnding) {
-  const LANGID language = PRIMARYLANGID(::GetUserDefaultUILanguage());
-  for (const DWORD error : {ERROR_ACCESS_DENIED, ERROR_SHARING_VIOLATION, ERROR_PATH_NOT_FOUND, ERROR_INVALID_NAME,
-                            ERROR_DISK_FULL, ERROR_NOT_ENOUGH_MEMORY}) {
+  for (const DWORD error : kReasonsShown) {
     const std::string text = SystemErrorText(static_cast<int>(error));
     SCOPED_TRACE(std::to_string(error) + ": " + text);
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(std::string(". \r\n").find(text.back()), std::string::npos);
-    const std::wstring wide = WideName(text);  // throws for a text that is no UTF-8
-    const bool cyrillic = std::any_of(wide.begin(), wide.end(), [](wchar_t c) { return c >= 0x410 && c <= 0x44F; });
+    EXPECT_NO_THROW(WideName(text));  // which throws for a text that is no UTF-8
+  }
+}
+
+// A Russian user reads the reasons in Russian, an English one in English.
+// (Run once more under a Russian locale, where wine takes the user's
+// language from it.)
+TEST(SystemErrorText, IsInTheUsersLanguage) {
+  const LANGID language = PRIMARYLANGID(::GetUserDefaultUILanguage());
+  if (language != LANG_RUSSIAN && language != LANG_ENGLISH) GTEST_SKIP() << "a user of another language";
+  for (const DWORD error : kReasonsShown) {
+    const std::string text = SystemErrorText(static_cast<int>(error));
+    SCOPED_TRACE(std::to_string(error) + ": " + text);
+    const std::wstring wide = WideName(text);
     if (language == LANG_RUSSIAN) {
-      EXPECT_TRUE(cyrillic);
-    }
-    if (language == LANG_ENGLISH) {
+      EXPECT_TRUE(std::any_of(wide.begin(), wide.end(), [](wchar_t c) { return c >= 0x410 && c <= 0x44F; }));
+    } else {
       EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return c > 0 && c < 0x7F; }));
     }
   }
