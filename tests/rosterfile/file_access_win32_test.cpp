@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -350,6 +351,45 @@ TEST_F(SaveFault, AbandonedRewriteInPlaceLeavesTheFile) {
   EXPECT_EQ(ReadFileBytes(Target()), kOldContent);
   EXPECT_EQ(ReadFileBytes(Target("other.sav")), kOldContent);
   EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"other.sav", "roster.sav"}));
+}
+
+// ---- a folder that takes no new file ----------------------------------------
+
+// A folder where this user may change the files but make no new one: the
+// test runner makes one where the system lets it (a folder set immutable)
+// and names it in TOLVARO_REFUSING_FOLDER, with a file roster.sav in it.
+class FolderThatTakesNoNewFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* folder = std::getenv("TOLVARO_REFUSING_FOLDER");
+    if (folder == nullptr) GTEST_SKIP() << "needs a folder that takes no new file, named in TOLVARO_REFUSING_FOLDER";
+    folder_ = folder;
+    AddExampleCharacters(table_);
+  }
+
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(WideName(folder_))) {
+      names.push_back(testing::Utf8Name(entry.path().filename().wstring()));
+    }
+    return names;
+  }
+
+  std::string folder_;
+  PersTableWithFields table_;
+};
+
+TEST_F(FolderThatTakesNoNewFile, FileInItIsRewrittenInPlace) {
+  const std::string path = folder_ + "\\roster.sav";
+  SaveRoster(table_, path);
+  EXPECT_EQ(ReadFileBytes(path), kExampleFile);
+  EXPECT_EQ(Names(), std::vector<std::string>{"roster.sav"});
+}
+
+TEST_F(FolderThatTakesNoNewFile, NewFileCannotBeCreated) {
+  const std::string path = folder_ + "\\new.sav";
+  EXPECT_EQ(SaveMessage(table_, path), CannotCreate(path, ERROR_ACCESS_DENIED));
+  EXPECT_EQ(Names(), std::vector<std::string>{"roster.sav"});
 }
 
 // ---- names ---------------------------------------------------------------
