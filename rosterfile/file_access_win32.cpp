@@ -320,7 +320,8 @@ void FileReplacement::Impl::CreateNewFile() {
     std::uint64_t bits = random();
     for (int i = 0; i < 12; ++i, bits >>= 4) name += kDigits[bits & 15];
     name += L".tmp";
-    newFile_ = Handle(::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr));
+    newFile_ =
+        Handle(::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr));
     if (newFile_.IsOpen()) {
       temporary_ = std::move(name);
       return;
