@@ -16,6 +16,7 @@ packages=(
   qt6-translations-l10n
   locales libc-l10n
   openbox xclip x11-apps x11-xkb-utils xkb-data imagemagick
+  g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64
 )
 
 missing=()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs every test headless:
 # the full suite, the core suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then a bounded fuzz run of every fuzz target,
-# then the Debian package built from the release build and checked.
+# UndefinedBehaviorSanitizer, the core suite cross-built for Windows and run
+# under wine, then a bounded fuzz run of every fuzz target, then the Debian
+# package built from the release build and checked.
 # Exits non-zero on the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,6 +20,11 @@ echo "== core tests under AddressSanitizer + UndefinedBehaviorSanitizer"
 cmake --preset asan >/dev/null
 cmake --build --preset asan
 ctest --preset asan
+
+echo "== core tests built for Windows, under wine"
+cmake --preset windows >/dev/null
+cmake --build --preset windows
+ctest --preset windows
 
 echo "== fuzzing"
 bash scripts/fuzz.sh "${TOLVARO_FUZZ_SECONDS:-60}"
