@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs with apt whatever the build and the tests need and is missing, and
 # generates the Russian UTF-8 locale that the locale tests and the end-to-end
-# test run under. Idempotent: apt and locale-gen are not touched when
+# test run under. With the argument "windows", also what builds the Windows
+# program and tests it under wine. Idempotent: apt and locale-gen are not touched when
 # everything is there.
 set -euo pipefail
 
@@ -17,6 +18,9 @@ packages=(
   locales libc-l10n
   openbox xclip x11-apps x11-xkb-utils xkb-data imagemagick
 )
+if [ "${1:-}" = windows ]; then
+  packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 fonts-wine nsis unzip)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
