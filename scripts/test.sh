@@ -2,7 +2,9 @@
 # Sets up the machine, builds everything and runs every test headless:
 # the full suite, the core suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then a bounded fuzz run of every fuzz target,
-# then the Debian package built from the release build and checked.
+# then the Debian package built from the release build and checked, and last
+# the Windows program: built (with Qt for Windows, unless it is cached), its
+# tests run under wine, packaged, and the packages tried under wine.
 # Exits non-zero on the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,3 +27,6 @@ bash scripts/fuzz.sh "${TOLVARO_FUZZ_SECONDS:-60}"
 
 echo "== Debian package"
 bash scripts/package_check.sh
+
+echo "== Windows program, under wine"
+bash scripts/windows.sh
