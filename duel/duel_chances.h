@@ -11,13 +11,24 @@ namespace tolvaro {
 // Where the chances meet a threshold exactly (equal values give 50 and 50,
 // one opponent against two gives 60 and 40), plain double evaluation misses
 // by one unit in the last place, so the chances are worked out in the 80-bit
-// extended format: long double where it is that format, a software
-// emulation of it elsewhere. Never silently in double.
+// extended format: long double where it is that format and every thread
+// computes in it, a software emulation of it elsewhere. Never silently in
+// double.
 inline constexpr bool kLongDoubleIsExtended =
     std::numeric_limits<long double>::radix == 2 && std::numeric_limits<long double>::digits == 64 &&
     std::numeric_limits<long double>::max_exponent == 16384;
 
-using ExtendedArithmetic = std::conditional_t<kLongDoubleIsExtended, long double, ExtendedReal>;
+// On Windows the x87 unit's precision is a setting of each thread: the
+// system starts the threads it makes at 53 bits, and any library may change
+// it. long double there has the extended format but not its precision for
+// sure, so the emulation is used; one duel's few operations cost nothing.
+#ifdef _WIN32
+inline constexpr bool kLongDoubleHasExtendedPrecision = false;
+#else
+inline constexpr bool kLongDoubleHasExtendedPrecision = kLongDoubleIsExtended;
+#endif
+
+using ExtendedArithmetic = std::conditional_t<kLongDoubleHasExtendedPrecision, long double, ExtendedReal>;
 
 struct DuelChances {
   double Chance1 = 0.0;

@@ -1,15 +1,23 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace tolvaro::rosterfile {
 
+// File names are the file system's bytes on a POSIX system and UTF-8 on
+// Windows; the system's reasons in the messages come in the same encoding.
+
 // The whole content of the regular file fileName, or nothing when there is no
-// file of that name (a missing name, a folder or another kind of node).
-// The name is opened without waiting and only then looked at, so a named
-// pipe never blocks, even one that took the place of a file meanwhile.
+// file of that name (a missing name, a folder, a device, a pipe or another
+// kind of node). Nothing that is no file is ever waited for: on a POSIX
+// system the name is opened without waiting and only then looked at, so a
+// named pipe never blocks, even one that took the place of a file meanwhile;
+// on Windows a device's name is not opened at all. While it is read, other
+// programs may read the file but not write it, where the system can hold
+// them off.
 // Throws FileError "Cannot open file "%s". %s" when the file exists but
 // cannot be opened, and Error "Stream read error" when reading it fails.
 std::optional<std::string> ReadWholeFile(const std::string& fileName);
@@ -20,25 +28,35 @@ std::optional<std::string> ReadWholeFile(const std::string& fileName);
 //                         the commit leaves nothing behind; else as Named.
 //   Named                 under a hidden name beside the target, which such
 //                         a death leaves behind: the way of other file
-//                         systems, which tests can take on any.
+//                         systems and of Windows, which tests can take on any.
 enum class NewFileKind { UnnamedWherePossible, Named };
 
 // Replaces the file fileName whole or not at all. The constructor checks the
 // target and creates the new file; Write adds bytes to it; Commit flushes it
 // to the disk and only then puts it in the target's place with one rename,
-// so an existing file is never left half written. An unnamed new file is
-// first linked to a hidden name for that rename, since a link cannot replace
-// a file: a death between the two calls leaves that complete file behind.
-// Where there is no file to replace, the link gives it the target's name at
-// once. The new file keeps the replaced one's permission bits (and its
-// owner, where the user may give files away). A symbolic link is followed:
-// the file it names is replaced.
+// so an existing file is never left half written. A symbolic link is
+// followed: the file it names is replaced. The new file keeps what the
+// system records of the replaced one besides its content: on a POSIX system
+// its permission bits (and its owner, where the user may give files away);
+// on Windows its attributes (hidden, system, not indexed), the archive bit
+// set as for any changed file.
+// On a POSIX system, an unnamed new file is first linked to a hidden name for
+// that rename, since a link cannot replace a file: a death between the two
+// calls leaves that complete file behind. Where there is no file to replace,
+// the link gives it the target's name at once.
+// On Windows, a file with more than one name (hard links), or one in a folder
+// that takes no new file while the file itself may be written, is rewritten
+// in place at Commit instead: its old content is kept in memory and written
+// back when the rewrite fails.
 // Until Commit has succeeded, destruction removes the new file and the
 // target keeps its old content. Throws Error
 //   "Cannot create file "%s". %s"  the file cannot be created or replaced (a
 //                                  read-only file counts, even for a user
-//                                  such as root whom the system would let
-//                                  write it);
+//                                  such as root or an administrator whom the
+//                                  system would let write it; so do a
+//                                  folder of that name, a file that another
+//                                  program holds open without sharing it,
+//                                  and a bad path);
 //   "Stream write error"           writing or flushing fails (a full disk, a
 //                                  file size limit: SIGXFSZ is held off so
 //                                  that the limit fails the write instead of
@@ -55,26 +73,20 @@ class FileReplacement {
   void Commit();
 
  private:
-  void NameNewFile(int fd);
-
-  std::string fileName_;       // as given, for messages
-  std::string target_;         // the file that is replaced
-  std::string folder_;
-  std::string temporary_;      // the new file's name; empty while it has
-                               // none and once it has been renamed
-  int fd_ = -1;
-  bool replacing_ = false;
-  unsigned oldMode_ = 0;
-  unsigned oldOwner_ = 0;
-  unsigned oldGroup_ = 0;
+  struct Impl;  // the platform's state of one replacement
+  std::unique_ptr<Impl> impl_;
 };
 
 // FileReplacement with content as the whole of the new file.
 void ReplaceFileContent(const std::string& fileName, std::string_view content);
 
-// The operating system's description of an error number, without trailing
-// full stops, blanks or line breaks.
+// The operating system's description of an error number (errno on a POSIX
+// system, the system's error code on Windows, there in the user's language),
+// without trailing full stops, blanks or line breaks.
 std::string SystemErrorText(int error);
+
+// The system's error number for a lack of memory.
+int OutOfMemoryError();
 
 // The full path of fileName as the file messages show it.
 std::string FullPath(const std::string& fileName);

@@ -143,6 +143,28 @@ std::string MakeUnderTemporaryName(const std::string& folder, const std::string&
 
 }  // namespace
 
+struct FileReplacement::Impl {
+  Impl(const std::string& fileName, NewFileKind newFile);
+  ~Impl();
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+
+  void Write(std::string_view bytes);
+  void Commit();
+  void NameNewFile(int fd);
+
+  std::string fileName_;       // as given, for messages
+  std::string target_;         // the file that is replaced
+  std::string folder_;
+  std::string temporary_;      // the new file's name; empty while it has
+                               // none and once it has been renamed
+  int fd_ = -1;
+  bool replacing_ = false;
+  unsigned oldMode_ = 0;
+  unsigned oldOwner_ = 0;
+  unsigned oldGroup_ = 0;
+};
+
 std::string SystemErrorText(int error) {
   std::string text = std::generic_category().message(error);
   while (!text.empty() && (text.back() == '.' || text.back() == ' ' || text.back() == '\r' || text.back() == '\n')) {
@@ -157,6 +179,8 @@ std::string FullPath(const std::string& fileName) {
   if (error) return fileName;
   return full.lexically_normal().string();
 }
+
+int OutOfMemoryError() { return ENOMEM; }
 
 std::optional<std::string> ReadWholeFile(const std::string& fileName) {
   // The name is opened before anything looks at it, so what is checked is
@@ -194,7 +218,7 @@ std::optional<std::string> ReadWholeFile(const std::string& fileName) {
   return content;
 }
 
-FileReplacement::FileReplacement(const std::string& fileName, NewFileKind newFile)
+FileReplacement::Impl::Impl(const std::string& fileName, NewFileKind newFile)
     : fileName_(fileName), target_(fileName) {
   struct stat info {};
   if (::lstat(fileName.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
@@ -230,16 +254,16 @@ FileReplacement::FileReplacement(const std::string& fileName, NewFileKind newFil
   }
 }
 
-FileReplacement::~FileReplacement() {
+FileReplacement::Impl::~Impl() {
   if (fd_ >= 0) ::close(fd_);
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
 }
 
-void FileReplacement::Write(std::string_view bytes) {
+void FileReplacement::Impl::Write(std::string_view bytes) {
   if (fd_ < 0 || !WriteAll(fd_, bytes)) throw Error(kStreamWriteError);
 }
 
-void FileReplacement::Commit() {
+void FileReplacement::Impl::Commit() {
   if (fd_ < 0) throw Error(kStreamWriteError);
   FileDescriptor file(fd_);
   fd_ = -1;
@@ -270,7 +294,7 @@ void FileReplacement::Commit() {
 // Names the complete unnamed new file: when there is no file to replace, with
 // the target's name, which leaves nothing more to do; else with a temporary
 // name for the rename, since a link cannot take the place of a file.
-void FileReplacement::NameNewFile(int fd) {
+void FileReplacement::Impl::NameNewFile(int fd) {
   if (!replacing_) {
     if (NameUnnamedFile(fd, target_)) {
       temporary_ = target_;
@@ -284,6 +308,15 @@ void FileReplacement::NameNewFile(int fd) {
                                       [fd](const std::string& name) { return NameUnnamedFile(fd, name); });
   if (temporary_.empty()) FailCreate(fileName_, errno);
 }
+
+FileReplacement::FileReplacement(const std::string& fileName, NewFileKind newFile)
+    : impl_(std::make_unique<Impl>(fileName, newFile)) {}
+
+FileReplacement::~FileReplacement() = default;
+
+void FileReplacement::Write(std::string_view bytes) { impl_->Write(bytes); }
+
+void FileReplacement::Commit() { impl_->Commit(); }
 
 void ReplaceFileContent(const std::string& fileName, std::string_view content) {
   FileReplacement file(fileName);

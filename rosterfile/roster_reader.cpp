@@ -1,4 +1,3 @@
-#include <cerrno>
 #include <new>
 #include <stdexcept>
 
@@ -27,7 +26,7 @@ void AddFieldsOf(const PersTable& table, PersTable& scratch) {
 // path stays apart from the Windows-1251 text, like in every file failure.
 [[noreturn]] void FailTooLarge(const std::string& fileName) {
   throw FileError("Файл \"%s\" слишком велик: для его загрузки не хватает памяти. Список персонажей не изменён."_cp1251,
-                  rosterfile::FullPath(fileName), ENOMEM);
+                  rosterfile::FullPath(fileName), rosterfile::OutOfMemoryError());
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "duel/duel_chances.h"
+#include "tests/duel/duel_value_pairs.h"
+#include "tests/duel/x87_precision.h"
 
 namespace tolvaro {
 namespace {
@@ -114,6 +116,10 @@ class ExtendedRealHardwareTest : public ::testing::Test {
   void SetUp() override {
     if (!kLongDoubleIsExtended) GTEST_SKIP() << "long double is not the 80-bit extended format here";
   }
+
+  // The hardware computes in the format's own precision, whatever this
+  // thread was started with.
+  testing::ScopedX87Precision extendedPrecision_{testing::X87Precision::Bits64};
 
   // Finite doubles of every magnitude and sign, subnormals included.
   double AnyFinite() {
@@ -238,30 +244,10 @@ TEST_F(ExtendedRealHardwareTest, SumsOfRoundedProducts) {
 }
 
 TEST_F(ExtendedRealHardwareTest, ChancesOfDuelValues) {
-  // Values as the bonus and opponent steps produce them.
-  std::uniform_int_distribution<int> value(-20000, 20000);
-  std::uniform_int_distribution<int> bonus(-100, 100);
-  std::uniform_int_distribution<int> amount(1, 4);
-  const auto effective = [&]() {
-    const double withBonus = (value(engine_) * static_cast<double>(100 + bonus(engine_))) / 100.0;
-    return withBonus / std::pow(1.5, amount(engine_) - 1);
-  };
-  const auto expectSame = [](double a, double b) {
+  for (const auto& [a, b] : testing::DuelValuePairs(engine_)) {
     const DuelChances soft = DuelChancesIn<ExtendedReal>(a, b);
     const DuelChances hard = DuelChancesIn<long double>(a, b);
     ASSERT_TRUE(SameBits(soft.Chance1, hard.Chance1) && SameBits(soft.Chance2, hard.Chance2)) << Describe(a, b);
-  };
-  for (int i = 0; i < 200000; ++i) {
-    const double a = effective();
-    const double b = effective();
-    if (a + b != 0) expectSame(a, b);
-  }
-  // Equal values against one and two opponents, where the thresholds lie.
-  for (int x = 1; x <= 20000; ++x) {
-    expectSame(x, x);
-    expectSame(x / 1.5, x / 1.5);
-    expectSame(x, x / 1.5);
-    expectSame(x, x * 150.0 / 100.0);
   }
 }
 

@@ -17,66 +17,24 @@
 #include <string_view>
 #include <thread>
 
-#include "rosterfile/file_access.h"
-#include "rosterfile/roster_file.h"
+#include "tests/rosterfile/interrupted_save_rosters.h"
 #include "tests/rosterfile/new_file_support.h"
-#include "tests/support/roster_test_support.h"
 
 namespace tolvaro {
 namespace {
 
-using rosterfile::FileReplacement;
-using rosterfile::NewFileKind;
 using testing::IsTemporaryName;
-using testing::PersTableWithFields;
 using testing::ReadFileBytes;
+using testing::SavedRoster;
+using testing::SaveAsTheWindowDoes;
+using testing::SaveThroughANamedFile;
+using testing::SaveWay;
 using testing::TakesUnnamedFiles;
 using testing::TempFolder;
 using testing::WriteFileBytes;
 
-constexpr int kCharacters = 4500;  // nearly 3 MB of file
 constexpr int kKills = 24;
 constexpr std::uint32_t kKillSeed = 20;
-
-// count characters whose descriptions are all letter, so that rosters of
-// different letters differ all through their files.
-void FillRoster(PersTable& table, int count, char letter) {
-  table.Open();
-  for (int i = 0; i < count; ++i) {
-    PersRecord record(static_cast<std::size_t>(table.FieldCount()));
-    record[kLogin] = FieldValue{false, 0, "player" + std::to_string(i)};
-    record[kName] = FieldValue{false, 0, std::string("Hero ") + letter};
-    record[kS] = FieldValue{false, 3, {}};
-    record[kM] = FieldValue{false, 500, {}};
-    record[kD] = FieldValue{false, 0, std::string(400, letter)};
-    table.InsertRecord(std::move(record));
-  }
-}
-
-// A roster and the bytes of its file.
-struct SavedRoster {
-  explicit SavedRoster(char letter) {
-    FillRoster(table, kCharacters, letter);
-    bytes = SaveRosterText(table);
-  }
-  PersTableWithFields table;
-  std::string bytes;
-};
-
-// One way to save a roster over path.
-using SaveWay = void (*)(SavedRoster& roster, const std::string& path);
-
-void SaveAsTheWindowDoes(SavedRoster& roster, const std::string& path) { SaveRoster(roster.table, path); }
-
-// The file's bytes, in pieces as large as the writer's, through a new file
-// with a name.
-void SaveThroughANamedFile(SavedRoster& roster, const std::string& path) {
-  constexpr std::size_t kPiece = std::size_t{1} << 18;
-  FileReplacement file(path, NewFileKind::Named);
-  const std::string_view bytes(roster.bytes);
-  for (std::size_t at = 0; at < bytes.size(); at += kPiece) file.Write(bytes.substr(at, kPiece));
-  file.Commit();
-}
 
 struct InterruptedSaveCase {
   const char* description;
