@@ -5,6 +5,13 @@ set(out ${CPACK_PACKAGE_DIRECTORY})
 file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${stage} ${stage}/*)
 list(SORT files)
 
+# cpack strips the program; the libraries beside it come with their symbols.
+foreach(file IN LISTS files)
+  if(file MATCHES "\\.dll$")
+    execute_process(COMMAND ${CPACK_TOLVARO_STRIP} --strip-unneeded ${stage}/${file} COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+endforeach()
+
 set(zip_root ${CPACK_TOPLEVEL_DIRECTORY}/zip)
 file(REMOVE_RECURSE ${zip_root})
 file(MAKE_DIRECTORY ${zip_root})
