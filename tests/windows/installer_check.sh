@@ -51,6 +51,7 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/nu
 xvfb_pid=$!
 wait_for 20 "the X server reports its display" test -s "$work/display"
 export DISPLAY=":$(head -n1 "$work/display")"
+mkdir -p "$WINEPREFIX"
 wineserver -p 600
 wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot could not make the prefix" "$(cat "$work/wineboot.log")"
 user=$(whoami)

@@ -12,6 +12,7 @@ wine_start() {
   export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
   clipboard_tool=$2
   rm -rf "$WINEPREFIX"
+  mkdir -p "$WINEPREFIX"
   wineserver -p 600
   wineboot -i >"$desktop_work/wineboot.log" 2>&1 || fail "wineboot could not make the prefix" "$(cat "$desktop_work/wineboot.log")"
 }

@@ -82,7 +82,7 @@ wait_for_main_window() {
 window_shown() { xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1"; }
 
 desktop_start "$shots"
-trap 'status=$?; stop_wine; (exit $status); finish_desktop' EXIT
+trap 'status=$?; set +e; stop_wine; (exit $status); finish_desktop' EXIT
 require_tools wine wineserver wineboot unzip iconv
 
 step "start: a fresh wine prefix with the zip unpacked"
