@@ -32,8 +32,14 @@ start_wine_program() {
 }
 
 activate_main_window() {
-  xdotool windowactivate "$main_window" 2>/dev/null || true
-  wait_for 10 "the main window is active and has the keyboard" window_active "$main_window"
+  wait_for 20 "the main window is active and has the keyboard" give_main_window_the_keyboard
+}
+
+give_main_window_the_keyboard() {
+  window_active "$main_window" && return 0
+  xdotool windowactivate "$main_window" 2>/dev/null
+  sleep 0.2
+  window_active "$main_window"
 }
 
 clipboard() { wine "$clipboard_tool" get 2>/dev/null; }

@@ -70,7 +70,22 @@ set_property() {
   keys Return
 }
 
-wait_for_dialog() { wait_for 20 "the file dialog opens and has the keyboard" dialog_active; }
+# A wine dialog is active, and takes keys, before it has drawn itself; under
+# load its first drawing can take long. Its keys are queued meanwhile, so a
+# dialog not yet drawn after a while is driven all the same.
+wait_for_dialog() {
+  wait_for 20 "the file dialog opens and has the keyboard" dialog_active
+  poll 30 dialog_drawn || echo "   (the file dialog was not drawn within 30s; it is given the keys all the same)"
+}
+
+dialog_drawn() {
+  local title colour X Y WIDTH HEIGHT
+  title=$(xdotool getwindowname "$dialog_window" 2>/dev/null) && [ -n "$title" ] || return 1
+  eval "$(xdotool getwindowgeometry --shell "$dialog_window" 2>/dev/null)"
+  colour=$(import -window root -crop "1x1+$((X + WIDTH / 2))+$((Y + HEIGHT / 2))" -depth 8 txt:- 2>/dev/null |
+    sed -n '2s/.*\(#[0-9A-Fa-f]\{6\}\).*/\1/p')
+  [ -n "$colour" ] && [ "$colour" != "#000000" ]
+}
 
 # A wine dialog that closes leaves the keyboard nowhere under this window
 # manager: the main window is given it again, as a user's click would.
@@ -82,7 +97,7 @@ wait_for_main_window() {
 window_shown() { xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1"; }
 
 desktop_start "$shots"
-trap 'status=$?; set +e; stop_wine; (exit $status); finish_desktop' EXIT
+trap 'finish_desktop; stop_wine' EXIT
 require_tools wine wineserver wineboot unzip iconv
 
 step "start: a fresh wine prefix with the zip unpacked"
