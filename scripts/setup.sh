@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs with apt whatever the build and the tests need and is missing, and
 # generates the Russian UTF-8 locale that the locale tests and the end-to-end
-# test run under. Idempotent: apt and locale-gen are not touched when
-# everything is there.
+# test run under. With the argument "windows", also what builds the Windows
+# program and tests it under wine. Idempotent: apt and locale-gen are not
+# touched when everything is there.
 set -euo pipefail
 
 packages=(
@@ -16,8 +17,10 @@ packages=(
   qt6-translations-l10n
   locales libc-l10n
   openbox xclip x11-apps x11-xkb-utils xkb-data imagemagick
-  g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64
 )
+if [ "${1:-}" = windows ]; then
+  packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 fonts-wine nsis unzip)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

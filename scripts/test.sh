@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs every test headless:
 # the full suite, the core suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the core suite cross-built for Windows and run
-# under wine, then a bounded fuzz run of every fuzz target, then the Debian
-# package built from the release build and checked.
+# UndefinedBehaviorSanitizer, then a bounded fuzz run of every fuzz target,
+# then the Debian package built from the release build and checked, and last
+# the Windows program: built (with Qt for Windows, unless it is cached), its
+# tests run under wine, packaged, and the packages tried under wine.
 # Exits non-zero on the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,13 +22,11 @@ cmake --preset asan >/dev/null
 cmake --build --preset asan
 ctest --preset asan
 
-echo "== core tests built for Windows, under wine"
-cmake --preset windows >/dev/null
-cmake --build --preset windows
-ctest --preset windows
-
 echo "== fuzzing"
 bash scripts/fuzz.sh "${TOLVARO_FUZZ_SECONDS:-60}"
 
 echo "== Debian package"
 bash scripts/package_check.sh
+
+echo "== Windows program, under wine"
+bash scripts/windows.sh

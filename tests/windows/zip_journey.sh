@@ -1,0 +1,196 @@
+#!/usr/bin/env bash
+# The Windows program as a user meets it, under wine: the portable zip
+# unpacked into a fresh wine prefix, Tolvaro.exe started on a private X
+# server with a window manager and driven by real input only. Two characters
+# are made and edited, the roster is saved into a folder with a Cyrillic name
+# in the user's profile, the file's bytes compared, the roster deleted and
+# loaded back, and on "Мочильня" a duel fought whose report, copied from the
+# memo through the clipboard, must be the expected text byte for byte.
+#
+# Usage: zip_journey.sh PACKAGE_ZIP CLIPBOARD_TOOL_EXE SCREENSHOTS_DIR
+set -euo pipefail
+
+zip=$(realpath "$1")
+tool=$(realpath "$2")
+shots=$3
+here=$(dirname "$0")
+source "$here/../e2e/desktop.sh"
+source "$here/wine_desktop.sh"
+
+readonly MAIN_TITLE=Tolvaro
+
+# Positions in the main window's client area at its start size (984 x 562),
+# as on Linux: the pages' layout is the program's own.
+readonly TAB_GEN=(40 12) TAB_BAT=(115 12)
+readonly BT_NEW=(59 541) BT_DEL=(164 541) BT_SAVE=(269 541) BT_LOAD=(374 541)
+readonly VG_VALUE_X=194
+vg_row_y() { echo $((46 + 17 * $1 + 8)); }
+readonly VG_LOGIN=1 VG_NAME=2 VG_S=4 VG_M=8
+readonly GR_CLICK_X=424
+gr_row_y() { echo $((51 + 18 * $1)); }
+readonly BAT_RIGHT=350 BAT_CLICK_X=167
+bat_row_y() { echo $((66 + 18 * $1)); }
+readonly CB_NO_WEAPON=(17 444)
+readonly SE_BONUS=(314 459) SE_AMOUNT=(314 482)
+readonly BT_BAT_RES=(840 431)
+readonly MM_BAT_RES=(842 200)
+
+readonly LOGIN1="Иван" NAME1="Страж" LOGIN2="Пётр" NAME2="Наёмник"
+
+# The saved roster in Windows-1251 with CR LF: the second character first, the
+# derived values of strength 2 (239, 48, 100) and fencing 110 (215, 40, 13).
+expected_roster() {
+  printf '%s\r\n' \
+    "<R><F>RecId</F><V>2</V><F>Login</F><V>$LOGIN2</V><F>Name</F><V>$NAME2</V><F>S</F><V>1</V><F>L</F><V>1</V><F>K</F><V>1</V><F>M</F><V>110</V><F>R</F><V>100</V><F>B</F><V>100</V><F>E</F><V>215</V><F>RE</F><V>40</V><F>C</F><V>13</V><F>D</F><V></V></R><R><F>RecId</F><V>1</V><F>Login</F><V>$LOGIN1</V><F>Name</F><V>$NAME1</V><F>S</F><V>2</V><F>L</F><V>1</V><F>K</F><V>1</V><F>M</F><V>100</V><F>R</F><V>100</V><F>B</F><V>100</V><F>E</F><V>239</V><F>RE</F><V>48</V><F>C</F><V>100</V><F>D</F><V></V></R>" |
+    iconv -f UTF-8 -t CP1251
+}
+
+# The first duel of a run, as the Linux test explains: the 2nd character's
+# blow lands on the head, a heavy wound.
+expected_report() {
+  printf '%s\r\n' \
+    "====================" \
+    "$NAME2 не получил ранений" \
+    "====================" \
+    "$NAME1 получил ранение" \
+    "Место попадания: голова" \
+    "Тяжесть ранения: тяжелое" \
+    "===================="
+}
+
+edit_property() { click_at "$VG_VALUE_X" "$(vg_row_y "$1")"; }
+
+# set_property ROW TEXT WHAT: puts TEXT into the value of a text row and
+# confirms it with Enter once the editor holds it.
+set_property() {
+  edit_property "$1"
+  keys ctrl+a
+  paste_text "$2"
+  copy_text_expecting "$2" "$3 holds the pasted text"
+  keys Return
+}
+
+# A wine dialog is active, and takes keys, before it has drawn itself; under
+# load its first drawing can take long. Its keys are queued meanwhile, so a
+# dialog not yet drawn after a while is driven all the same.
+wait_for_dialog() {
+  wait_for 20 "the file dialog opens and has the keyboard" dialog_active
+  poll 30 dialog_drawn || echo "   (the file dialog was not drawn within 30s; it is given the keys all the same)"
+}
+
+dialog_drawn() {
+  local title colour X Y WIDTH HEIGHT
+  title=$(xdotool getwindowname "$dialog_window" 2>/dev/null) && [ -n "$title" ] || return 1
+  eval "$(xdotool getwindowgeometry --shell "$dialog_window" 2>/dev/null)"
+  colour=$(import -window root -crop "1x1+$((X + WIDTH / 2))+$((Y + HEIGHT / 2))" -depth 8 txt:- 2>/dev/null |
+    sed -n '2s/.*\(#[0-9A-Fa-f]\{6\}\).*/\1/p')
+  [ -n "$colour" ] && [ "$colour" != "#000000" ]
+}
+
+# A wine dialog that closes leaves the keyboard nowhere under this window
+# manager: the main window is given it again, as a user's click would.
+wait_for_main_window() {
+  wait_for 10 "the dialog closes" eval '! window_shown "$dialog_window"'
+  activate_main_window
+}
+
+window_shown() { xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1"; }
+
+desktop_start "$shots"
+trap 'finish_desktop; stop_wine' EXIT
+require_tools wine wineserver wineboot unzip iconv
+
+step "start: a fresh wine prefix with the zip unpacked"
+wine_start "$desktop_work/wine" "$tool"
+drive_c="$WINEPREFIX/drive_c"
+unzip -q "$zip" -d "$drive_c"
+test -f "$drive_c/Tolvaro/Tolvaro.exe" || fail "the zip has no Tolvaro/Tolvaro.exe"
+user=$(whoami)
+folder="$drive_c/users/$user/Документы/Ролевая"
+mkdir -p "$folder"
+saved="$folder/партия.sav"
+saved_windows="C:\\users\\$user\\Документы\\Ролевая\\партия.sav"
+expected_roster >"$desktop_work/expected.sav"
+expected_report >"$desktop_work/expected_report.txt"
+
+step "start: Tolvaro.exe shows its window titled Tolvaro"
+start_wine_program 'C:\Tolvaro\Tolvaro.exe'
+eval "$(xdotool getwindowgeometry --shell "$main_window")"
+if [ "$WIDTH" != 984 ] || [ "$HEIGHT" != 562 ]; then
+  fail "the client area is ${WIDTH}x${HEIGHT}, not 984x562"
+fi
+
+step "character 1: Новый, login, name and strength"
+click_at "${BT_NEW[@]}"
+set_property "$VG_LOGIN" "$LOGIN1" "the login editor"
+set_property "$VG_NAME" "$NAME1" "the name editor"
+set_property "$VG_S" 2 "the strength editor"
+
+step "character 2: Новый, login, name, and fencing spun up one step"
+click_at "${BT_NEW[@]}"
+set_property "$VG_LOGIN" "$LOGIN2" "the login editor"
+set_property "$VG_NAME" "$NAME2" "the name editor"
+edit_property "$VG_M"
+keys Up
+copy_text_expecting 110 "the fencing editor shows 110"
+keys Return
+
+step "save: the dialog opens"
+point_at "${BT_SAVE[@]}"
+click_at "${BT_SAVE[@]}"
+wait_for_dialog
+
+step "save: the path into the Cyrillic folder, and Enter"
+paste_text "$saved_windows"
+keys Return
+wait_for_main_window
+wait_for 10 "the file $saved_windows is written" test -s "$saved"
+
+step "saved file: every byte as expected"
+cmp -s "$saved" "$desktop_work/expected.sav" ||
+  fail "the file differs from the expected roster" \
+    "expected:" "$(iconv -f CP1251 -t UTF-8 "$desktop_work/expected.sav" | shown_text)" \
+    "file:" "$(iconv -f CP1251 -t UTF-8 "$saved" | shown_text)"
+
+step "delete: Удалить twice empties the roster"
+click_at "${BT_DEL[@]}"
+click_at "${BT_DEL[@]}"
+
+step "load: the dialog opens"
+point_at "${BT_LOAD[@]}"
+click_at "${BT_LOAD[@]}"
+wait_for_dialog
+
+step "load: the path, and Enter"
+paste_text "$saved_windows"
+keys Return
+wait_for_main_window
+
+step "load: the second row is chosen with a click"
+click_at "$GR_CLICK_X" "$(gr_row_y 1)"
+edit_property "$VG_NAME"
+copy_text_expecting "$NAME2" "the name editor holds the second row's name"
+keys Escape
+
+step "duel page: $NAME1 chosen on the left, $NAME2 on the right"
+click_at "${TAB_BAT[@]}"
+click_at "$BAT_CLICK_X" "$(bat_row_y 0)"
+click_at "$((BAT_CLICK_X + BAT_RIGHT))" "$(bat_row_y 1)"
+
+step "duel page: options set"
+click_at "${CB_NO_WEAPON[@]}"
+click_at "$((CB_NO_WEAPON[0] + BAT_RIGHT))" "${CB_NO_WEAPON[1]}"
+click_at "${SE_AMOUNT[@]}"
+keys Up
+copy_text_expecting 2 "the left number of opponents shows 2"
+click_at "$((SE_BONUS[0] + BAT_RIGHT))" "${SE_BONUS[1]}"
+keys ctrl+a 5 0
+copy_text_expecting 50 "the right bonus holds 50"
+
+step "duel: Результат боя, and the memo's text copied through the clipboard"
+point_at "${BT_BAT_RES[@]}"
+click_at "${BT_BAT_RES[@]}"
+click_at "${MM_BAT_RES[@]}"
+copy_expecting "$desktop_work/expected_report.txt" "the memo's text, copied, is the expected report"
+
+desktop_finish
