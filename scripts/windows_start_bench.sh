@@ -11,6 +11,9 @@ export WINEPATH="$TOLVARO_QT_WINDOWS/bin;/usr/lib/gcc/x86_64-w64-mingw32/12-posi
 cmake --build --preset windows --target start_bench >/dev/null
 # The wine server kept running, so that no start pays for it.
 mkdir -p "$WINEPREFIX"
-wineserver -p 600
+wineserver -p 600 </dev/null >/dev/null 2>&1
 [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
-xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" wine build/windows/bench/windows/start_bench.exe "$@"
+status=0
+xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" wine build/windows/bench/windows/start_bench.exe "$@" || status=$?
+wineserver -k
+exit $status

@@ -52,7 +52,7 @@ xvfb_pid=$!
 wait_for 20 "the X server reports its display" test -s "$work/display"
 export DISPLAY=":$(head -n1 "$work/display")"
 mkdir -p "$WINEPREFIX"
-wineserver -p 600
+wineserver -p 600 </dev/null >/dev/null 2>&1
 wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot could not make the prefix" "$(cat "$work/wineboot.log")"
 user=$(whoami)
 programs="$WINEPREFIX/drive_c/users/$user/AppData/Local/Programs"

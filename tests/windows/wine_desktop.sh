@@ -13,7 +13,7 @@ wine_start() {
   clipboard_tool=$2
   rm -rf "$WINEPREFIX"
   mkdir -p "$WINEPREFIX"
-  wineserver -p 600
+  wineserver -p 600 </dev/null >/dev/null 2>&1
   wineboot -i >"$desktop_work/wineboot.log" 2>&1 || fail "wineboot could not make the prefix" "$(cat "$desktop_work/wineboot.log")"
 }
 
