@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tolvaro::rosterfile {
 
@@ -13,6 +15,16 @@ namespace tolvaro::rosterfile {
 // Throws FileError "Cannot open file "%s". %s" when the file exists but
 // cannot be opened, and Error "Stream read error" when reading it fails.
 std::optional<std::string> ReadWholeFile(const std::string& fileName);
+
+// Largest piece that ReadWholeFileInPieces gives.
+inline constexpr std::size_t kFilePieceSize = std::size_t{64} << 10;
+
+// What ReadWholeFile gives, with the same failures, in pieces of at most
+// kFilePieceSize bytes, none of them empty: a reader that goes through them
+// in order can let each go once it has passed it, so that the file never
+// needs one block of its whole size and the memory of the pieces it passed
+// is free for what it builds.
+std::optional<std::vector<std::string>> ReadWholeFileInPieces(const std::string& fileName);
 
 // Where the new file of a FileReplacement stands until Commit.
 //   UnnamedWherePossible  nowhere, where the folder's file system makes files
