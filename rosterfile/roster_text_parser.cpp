@@ -1,5 +1,6 @@
 #include "rosterfile/roster_text_parser.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -86,46 +87,112 @@ class PairTags {
   std::array<Positions, 4> kinds_;
 };
 
-// Finds the records of a text one after the other. Each '<' of the text is
-// looked at once: from where the last record ended, the first "<R>" and the
-// first "</R>" are sought together, and the name and value tags that stand
-// between them are noted on the way for the pair loop.
+// Finds the records of a text given in pieces one after the other. Each '<'
+// of the text is looked at once: from where the last record ended, the first
+// "<R>" and the first "</R>" are sought together, and the name and value
+// tags that stand between them are noted on the way for the pair loop.
+// Positions count from the start of the whole text.
 class RecordFinder {
  public:
-  explicit RecordFinder(std::string_view text) : text_(text) {}
+  RecordFinder(std::span<const std::string_view> pieces, const std::function<void(std::size_t)>& release)
+      : pieces_(pieces.begin(), pieces.end()), end_(pieces.size()), release_(release) {}
 
   // The next record's text, with its tags in tags; nothing when the first
-  // "<R>" or "</R>" of the rest is missing or "</R>" comes first.
+  // "<R>" or "</R>" of the rest is missing or "</R>" comes first. The text
+  // stays valid until the next call.
   std::optional<std::string_view> Next(PairTags& tags) {
     tags.Clear();
+    carry_.clear();
+    while (piece_ < end_ && rest_ >= pieceStart_ + Piece(piece_).size()) LeavePiece();
     std::size_t open = kNone;
-    const char* const begin = text_.data();
-    const char* const end = begin + text_.size();
-    for (const char* p = begin + rest_; p < end; ++p) {
-      p = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
-      if (p == nullptr) break;
-      const std::size_t at = static_cast<std::size_t>(p - begin);
-      const TagKind kind = TagAt(p, end);
-      if (kind == kNoTag) continue;
-      if (kind == kRecordCloseTag) {
-        rest_ = at + kRecordClose.size();
-        if (open == kNone) return std::nullopt;
-        const std::size_t body = open + kRecordOpen.size();
-        return text_.substr(body, at - body);
+    while (piece_ < end_) {
+      const std::string_view piece = Piece(piece_);
+      const char* const begin = piece.data();
+      const char* const end = begin + piece.size();
+      for (const char* p = begin + (rest_ - pieceStart_); p < end; ++p) {
+        p = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
+        if (p == nullptr) break;
+        const TagKind kind = end - p >= 4 ? TagAt(p, end) : TagAcrossPieces(p, end);
+        if (kind == kNoTag) continue;
+        const std::size_t at = pieceStart_ + static_cast<std::size_t>(p - begin);
+        if (kind == kRecordCloseTag) {
+          rest_ = at + kRecordClose.size();
+          if (open == kNone) return std::nullopt;
+          const std::size_t body = open + kRecordOpen.size();
+          if (body >= pieceStart_) return piece.substr(body - pieceStart_, at - body);
+          carry_.append(begin, p);
+          return carry_;
+        }
+        if (open == kNone) {
+          if (kind == kRecordOpenTag) open = at;
+        } else if (kind != kRecordOpenTag) {
+          tags.Add(kind, at - open - kRecordOpen.size());
+        }
       }
-      if (open == kNone) {
-        if (kind == kRecordOpenTag) open = at;
-      } else if (kind != kRecordOpenTag) {
-        tags.Add(kind, at - open - kRecordOpen.size());
+      // A record still open goes on in the next piece: what this piece
+      // holds of it is kept.
+      if (open != kNone) {
+        const std::size_t body = std::max(open + kRecordOpen.size(), pieceStart_);
+        if (body < pieceStart_ + piece.size()) carry_.append(piece.substr(body - pieceStart_));
       }
+      rest_ = pieceStart_ + piece.size();
+      LeavePiece();
     }
-    rest_ = text_.size();
     return std::nullopt;
   }
 
+  // Lets go of every piece not yet passed.
+  void LeaveRest() {
+    while (piece_ < end_) LeavePiece();
+  }
+
  private:
-  std::string_view text_;
-  std::size_t rest_ = 0;
+  // Piece i, cut at the text's first zero byte. Pieces are looked at in
+  // order; the first one that holds a zero byte becomes the last, and the
+  // pieces after it go unread.
+  std::string_view Piece(std::size_t i) {
+    while (checked_ <= i && checked_ < end_) {
+      std::string_view& piece = pieces_[checked_];
+      const std::size_t zero = piece.find('\0');
+      if (zero != std::string_view::npos) {
+        piece = piece.substr(0, zero);
+        for (std::size_t after = checked_ + 1; after < end_; ++after) release_(after);
+        end_ = checked_ + 1;
+      }
+      ++checked_;
+    }
+    return pieces_[i];
+  }
+
+  void LeavePiece() {
+    pieceStart_ += Piece(piece_).size();
+    release_(piece_);
+    ++piece_;
+  }
+
+  // The tag at p, whose piece ends at end less than four bytes on: the
+  // bytes that it needs come from the pieces that follow.
+  TagKind TagAcrossPieces(const char* p, const char* end) {
+    char bytes[4];
+    std::size_t size = 0;
+    while (p < end) bytes[size++] = *p++;
+    for (std::size_t next = piece_ + 1; size < sizeof bytes && next < end_; ++next) {
+      for (const char c : Piece(next)) {
+        if (size == sizeof bytes) break;
+        bytes[size++] = c;
+      }
+    }
+    return TagAt(bytes, bytes + size);
+  }
+
+  std::vector<std::string_view> pieces_;
+  std::size_t end_;      // pieces up to the one with the first zero byte
+  std::size_t checked_ = 0;  // pieces looked at for a zero byte
+  const std::function<void(std::size_t)>& release_;
+  std::size_t piece_ = 0;       // the piece where the search goes on
+  std::size_t pieceStart_ = 0;  // where that piece starts in the text
+  std::size_t rest_ = 0;        // where the search goes on in the text
+  std::string carry_;           // a record that spans pieces
 };
 
 class RecordReader {
@@ -198,13 +265,14 @@ class RecordReader {
 
 }  // namespace
 
-std::vector<PersRecord> ParseRosterText(const PersTable& table, std::string_view fileBytes) {
-  RecordFinder finder(fileBytes.substr(0, fileBytes.find('\0')));
+void ParseRosterText(const PersTable& table, std::span<const std::string_view> pieces,
+                     const std::function<void(std::size_t)>& release,
+                     const std::function<void(PersRecord&&)>& onRecord) {
+  RecordFinder finder(pieces, release);
   RecordReader reader(table);
   PairTags tags;
-  std::vector<PersRecord> records;
-  while (const auto record = finder.Next(tags)) records.push_back(reader.Read(*record, tags));
-  return records;
+  while (const auto record = finder.Next(tags)) onRecord(reader.Read(*record, tags));
+  finder.LeaveRest();
 }
 
 }  // namespace tolvaro::rosterfile
