@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <system_error>
 
@@ -211,27 +212,26 @@ std::optional<std::string> ReadWholeFile(const std::string& fileName) {
   return content;
 }
 
-std::optional<std::vector<std::string>> ReadWholeFileInPieces(const std::string& fileName) {
-  std::vector<std::string> pieces;
+std::optional<std::vector<FilePiece>> ReadWholeFileInPieces(const std::string& fileName) {
+  std::vector<FilePiece> pieces;
   const bool read = ReadRegularFile(fileName, [&pieces](int fd, std::size_t expected) {
     std::size_t total = 0;
     for (bool atEnd = false; !atEnd;) {
       // A piece one byte longer than what is left meets the end of a file of
       // the expected size without another piece.
       const std::size_t left = expected > total ? expected - total : 0;
-      std::string piece(std::min(kFilePieceSize, left + 1), '\0');
-      std::size_t size = 0;
-      while (size < piece.size()) {
-        const std::size_t got = ReadSome(fd, piece.data() + size, piece.size() - size);
+      const std::size_t room = std::min(kFilePieceSize, left + 1);
+      FilePiece piece{std::make_unique_for_overwrite<char[]>(room), 0};
+      while (piece.size < room) {
+        const std::size_t got = ReadSome(fd, piece.bytes.get() + piece.size, room - piece.size);
         if (got == 0) {
           atEnd = true;
           break;
         }
-        size += got;
+        piece.size += got;
       }
-      piece.resize(size);
-      total += size;
-      if (size > 0) pieces.push_back(std::move(piece));
+      total += piece.size;
+      if (piece.size > 0) pieces.push_back(std::move(piece));
     }
   });
   if (!read) return std::nullopt;

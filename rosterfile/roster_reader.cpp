@@ -60,10 +60,12 @@ void LoadRosterText(PersTable& table, std::string_view fileBytes) {
 
 void LoadRoster(PersTable& table, const std::string& fileName) {
   try {
-    std::optional<std::vector<std::string>> pieces = rosterfile::ReadWholeFileInPieces(fileName);
+    std::optional<std::vector<rosterfile::FilePiece>> pieces = rosterfile::ReadWholeFileInPieces(fileName);
     if (!pieces) return;
-    const std::vector<std::string_view> views(pieces->begin(), pieces->end());
-    LoadPieces(table, views, [&pieces](std::size_t piece) { std::string().swap((*pieces)[piece]); });
+    std::vector<std::string_view> views;
+    views.reserve(pieces->size());
+    for (const rosterfile::FilePiece& piece : *pieces) views.push_back(piece.View());
+    LoadPieces(table, views, [&pieces](std::size_t piece) { (*pieces)[piece].bytes.reset(); });
   } catch (const std::bad_alloc&) {
     FailTooLarge(fileName);
   } catch (const std::length_error&) {

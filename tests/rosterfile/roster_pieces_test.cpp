@@ -129,13 +129,13 @@ TEST_P(RosterFileInPieces, ReadsBackWhole) {
   const std::string path = folder.File("roster.sav");
   const std::string bytes = GetParam() == 0 ? std::string() : ManyPieceFile(GetParam(), false);
   WriteFileBytes(path, bytes);
-  const std::optional<std::vector<std::string>> pieces = rosterfile::ReadWholeFileInPieces(path);
+  const std::optional<std::vector<rosterfile::FilePiece>> pieces = rosterfile::ReadWholeFileInPieces(path);
   ASSERT_TRUE(pieces.has_value());
   std::string joined;
-  for (const std::string& piece : *pieces) {
-    EXPECT_FALSE(piece.empty());
-    EXPECT_LE(piece.size(), rosterfile::kFilePieceSize);
-    joined += piece;
+  for (const rosterfile::FilePiece& piece : *pieces) {
+    EXPECT_GT(piece.size, 0u);
+    EXPECT_LE(piece.size, rosterfile::kFilePieceSize);
+    joined += piece.View();
   }
   EXPECT_EQ(joined, bytes);
 }
