@@ -1,23 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "roster/error.h"
 #include "rosterfile/file_access.h"
 #include "rosterfile/roster_file.h"
-#include "rosterfile/roster_text_parser.h"
 #include "tests/rosterfile/example_roster.h"
 #include "tests/rosterfile/roster_text_generator.h"
+#include "tests/support/piece_check.h"
 #include "tests/support/roster_test_support.h"
 #include "tests/support/table_snapshot.h"
 
 namespace tolvaro {
 namespace {
 
+using testing::DifferenceInPieces;
 using testing::kExampleFile;
 using testing::PersTableWithFields;
 using testing::RecordText;
@@ -26,56 +24,12 @@ using testing::Snapshot;
 using testing::TempFolder;
 using testing::WriteFileBytes;
 
-// What reading a text gives: the records in the order read, then the
-// failure's message if there is one.
-struct Outcome {
-  std::vector<PersRecord> records;
-  std::optional<std::string> failure;
-  friend bool operator==(const Outcome&, const Outcome&) = default;
-};
-
-// Reads text cut into pieces of pieceSize bytes. A piece that reading lets
-// go is overwritten with tags, so that reading it again would show in the
-// outcome; releases counts how often each piece was let go.
-Outcome ReadInPieces(const std::string& text, std::size_t pieceSize, std::vector<int>& releases) {
-  std::vector<std::string> pieces;
-  for (std::size_t at = 0; at < text.size(); at += pieceSize) pieces.push_back(text.substr(at, pieceSize));
-  const std::vector<std::string_view> views(pieces.begin(), pieces.end());
-  releases.assign(pieces.size(), 0);
-  const std::string poison = "<R><F>S</F><V>x</V></R>";
-  PersTableWithFields table;
-  Outcome outcome;
-  try {
-    rosterfile::ParseRosterText(
-        table, views,
-        [&](std::size_t piece) {
-          ++releases.at(piece);
-          for (std::size_t i = 0; i < pieces[piece].size(); ++i) pieces[piece][i] = poison[i % poison.size()];
-        },
-        [&](PersRecord&& record) { outcome.records.push_back(std::move(record)); });
-  } catch (const Error& e) {
-    outcome.failure = e.what();
-  }
-  return outcome;
-}
-
-Outcome ReadWhole(const std::string& text) {
-  std::vector<int> releases;
-  return ReadInPieces(text, std::max<std::size_t>(text.size(), 1), releases);
-}
-
 // Wherever the pieces end, within a tag, between CR and LF, before a zero
 // byte, inside a record of many pieces, reading gives what it gives on the
-// text in one block. It lets go of no piece twice, and of every piece once
-// when it reads to the end.
+// text in one block.
 void ExpectSameInEveryCut(const std::string& text) {
-  const Outcome whole = ReadWhole(text);
   for (std::size_t pieceSize = 1; pieceSize <= 9; ++pieceSize) {
-    std::vector<int> releases;
-    ASSERT_EQ(ReadInPieces(text, pieceSize, releases), whole) << "pieces of " << pieceSize << ", text:\n" << text;
-    const int expected = whole.failure ? 0 : 1;
-    ASSERT_TRUE(std::all_of(releases.begin(), releases.end(), [&](int n) { return n == 1 || n == expected; }))
-        << "pieces of " << pieceSize << ", text:\n" << text;
+    ASSERT_EQ(DifferenceInPieces(text, pieceSize), "") << "text:\n" << text;
   }
 }
 
