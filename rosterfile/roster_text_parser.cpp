@@ -328,10 +328,16 @@ class RecordReader {
 
   // The field of that name; a file written by the writer names the fields
   // in order, spelt as the table spells them, so the one after the last
-  // (RecId after the last field) is tried first.
+  // (RecId after the last field) is tried first, letter for letter before
+  // without regard to case.
   int FieldOf(std::string_view name) {
     const int guess = lastField_ + 1 < table_.FieldCount() ? lastField_ + 1 : 0;
-    if (SameFieldName(table_.Def(guess).name, name)) return lastField_ = guess;
+    const std::string_view guessName = table_.Def(guess).name;
+    if (guessName.size() == name.size()) {
+      std::size_t same = 0;
+      while (same < name.size() && guessName[same] == name[same]) ++same;
+      if (same == name.size() || SameFieldName(guessName, name)) return lastField_ = guess;
+    }
     const int field = table_.FieldIndex(name);
     if (field >= 0) lastField_ = field;
     return field;
