@@ -1,8 +1,10 @@
 // Save and load of rosters of 1,000 to 100,000 characters, each beside its
 // floor on the same file: for a load, reading the file into memory and
 // finding every "<" once; for a save, writing the same bytes into an
-// existing file and syncing it to the disk, as a save syncs its file. The literal reading of the format runs on
-// 10,000 characters to show what a linear reader saves.
+// existing file and syncing it to the disk, as a save syncs its file. The
+// literal reading of the format runs on 10,000 characters to show what a
+// linear reader saves. The peak memory of a load is measured apart, by
+// rosterfile_load_memory (load_memory.cpp).
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -84,12 +86,30 @@ void BM_Load(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fixture.bytes.size()));
 }
 
+// The bytes are read into the same block every time: a block of the file's
+// size made afresh costs as much as the file again when the allocator has
+// none free and maps new pages, so the floor would hang on what ran before.
 void BM_LoadFloor(benchmark::State& state) {
   Fixture& fixture = FixtureFor(static_cast<int>(state.range(0)));
+  std::string bytes(fixture.bytes.size() + 1, '\0');
   for (auto _ : state) {
-    const std::string bytes = *rosterfile::ReadWholeFile(fixture.path);
+    const int fd = ::open(fixture.path.c_str(), O_RDONLY | O_CLOEXEC);
+    bool failed = fd < 0;
+    std::size_t size = 0;
+    while (!failed) {
+      const ssize_t got = ::read(fd, bytes.data() + size, bytes.size() - size);
+      if (got <= 0) {
+        failed = got < 0;
+        break;
+      }
+      size += static_cast<std::size_t>(got);
+    }
+    if ((fd >= 0 && ::close(fd) != 0) || failed || size != fixture.bytes.size()) {
+      state.SkipWithError("read failed");
+      break;
+    }
     std::size_t found = 0;
-    const char* const end = bytes.data() + bytes.size();
+    const char* const end = bytes.data() + size;
     for (const char* p = bytes.data(); (p = static_cast<const char*>(std::memchr(p, '<', end - p))) != nullptr; ++p) {
       ++found;
     }
