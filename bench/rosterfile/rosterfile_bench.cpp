@@ -22,6 +22,7 @@
 #include "rosterfile/file_access.h"
 #include "rosterfile/roster_file.h"
 #include "tests/support/literal_reader.h"
+#include "tests/support/pers_table_with_fields.h"
 #include "tests/support/roster_test_support.h"
 
 namespace tolvaro {
@@ -73,16 +74,29 @@ void BM_SaveFloor(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fixture.bytes.size()));
 }
 
+// The roster that a load of count characters replaces. It lives across the
+// benchmark's runs, as the window's roster lives across loads: made afresh
+// for each run, it would have each run's first loads wait for the system to
+// hand the process fresh memory, as the memory of the rosters of the run
+// before has gone back to it.
+struct LoadTarget {
+  testing::PersTableWithFields table;
+  PersRoster roster{table};
+};
+
+LoadTarget& LoadTargetFor(int count) {
+  static std::map<int, LoadTarget> targets;
+  return targets[count];
+}
+
 void BM_Load(benchmark::State& state) {
   Fixture& fixture = FixtureFor(static_cast<int>(state.range(0)));
-  PersTable table("mdPers");
-  AddPersFields(table);
-  PersRoster roster(table);
+  LoadTarget& target = LoadTargetFor(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    SuppressRecalcScope quiet(roster);
-    LoadRoster(table, fixture.path);
+    SuppressRecalcScope quiet(target.roster);
+    LoadRoster(target.table, fixture.path);
   }
-  if (table.RecordCount() != fixture.table->RecordCount()) state.SkipWithError("records lost");
+  if (target.table.RecordCount() != fixture.table->RecordCount()) state.SkipWithError("records lost");
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fixture.bytes.size()));
 }
 
