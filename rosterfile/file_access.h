@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tolvaro::rosterfile {
 
@@ -21,6 +23,24 @@ namespace tolvaro::rosterfile {
 // Throws FileError "Cannot open file "%s". %s" when the file exists but
 // cannot be opened, and Error "Stream read error" when reading it fails.
 std::optional<std::string> ReadWholeFile(const std::string& fileName);
+
+// Largest piece that ReadWholeFileInPieces gives.
+inline constexpr std::size_t kFilePieceSize = std::size_t{64} << 10;
+
+// A piece of a file's content: size bytes at bytes.
+struct FilePiece {
+  std::unique_ptr<char[]> bytes;
+  std::size_t size = 0;
+
+  std::string_view View() const { return {bytes.get(), size}; }
+};
+
+// What ReadWholeFile gives, with the same failures, in pieces of at most
+// kFilePieceSize bytes, none of them empty: a reader that goes through them
+// in order can let each go once it has passed it, so that the file never
+// needs one block of its whole size and the memory of the pieces it passed
+// is free for what it builds.
+std::optional<std::vector<FilePiece>> ReadWholeFileInPieces(const std::string& fileName);
 
 // Where the new file of a FileReplacement stands until Commit.
 //   UnnamedWherePossible  nowhere, where the folder's file system makes files

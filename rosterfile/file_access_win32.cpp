@@ -265,6 +265,20 @@ std::optional<std::string> ReadWholeFile(const std::string& fileName) {
   return content;
 }
 
+std::optional<std::vector<FilePiece>> ReadWholeFileInPieces(const std::string& fileName) {
+  std::optional<std::string> content = ReadWholeFile(fileName);
+  if (!content) return std::nullopt;
+  std::vector<FilePiece> pieces;
+  pieces.reserve((content->size() + kFilePieceSize - 1) / kFilePieceSize);
+  for (std::size_t at = 0; at < content->size(); at += kFilePieceSize) {
+    const std::size_t size = std::min(kFilePieceSize, content->size() - at);
+    FilePiece piece{std::make_unique_for_overwrite<char[]>(size), size};
+    std::memcpy(piece.bytes.get(), content->data() + at, size);
+    pieces.push_back(std::move(piece));
+  }
+  return pieces;
+}
+
 FileReplacement::Impl::Impl(const std::string& fileName, NewFileKind) : fileName_(fileName) {
   // Windows makes no files without a name: both kinds of new file are named.
   SystemName name;

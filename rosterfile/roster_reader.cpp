@@ -1,5 +1,10 @@
+#include <cerrno>
+#include <functional>
 #include <new>
+#include <span>
 #include <stdexcept>
+#include <string_view>
+#include <vector>
 
 #include "roster/cp1251_literal.h"
 #include "roster/error.h"
@@ -29,32 +34,38 @@ void AddFieldsOf(const PersTable& table, PersTable& scratch) {
                   rosterfile::FullPath(fileName), rosterfile::OutOfMemoryError());
 }
 
-}  // namespace
-
-void LoadRosterText(PersTable& table, std::string_view fileBytes) {
-  // Everything is read, checked and built in a table of its own before the
-  // roster changes, so a failure, running out of memory included, leaves
-  // the roster as it was.
-  std::vector<PersRecord> records = rosterfile::ParseRosterText(table, fileBytes);
+// Builds the table's new content from the pieces of a file's bytes in a
+// table of its own and swaps it in whole. Everything is read, checked and
+// built before the roster changes, so a failure, running out of memory
+// included, leaves the roster as it was.
+void LoadPieces(PersTable& table, std::span<const std::string_view> pieces,
+                const std::function<void(std::size_t)>& release) {
   PersTable loaded(table.Name());
   AddFieldsOf(table, loaded);
   loaded.Open();
-  if (records.empty()) {
-    loaded.Insert();  // the blank pending record of a file without records
-  } else {
-    // Each record goes before the one read just before it, so the file's
-    // last record ends first and current.
-    for (PersRecord& record : records) loaded.InsertRecord(std::move(record));
-  }
+  // Each record goes before the one read just before it, so the file's last
+  // record ends first and current.
+  rosterfile::ParseRosterText(table, pieces, release,
+                              [&loaded](PersRecord&& record) { loaded.InsertRecord(std::move(record)); });
+  if (loaded.RecordCount() == 0) loaded.Insert();  // the blank pending record of a file without records
   HeldNotifications held(table);
   table.SwapContent(loaded);
 }
 
+}  // namespace
+
+void LoadRosterText(PersTable& table, std::string_view fileBytes) {
+  LoadPieces(table, {&fileBytes, 1}, [](std::size_t) {});
+}
+
 void LoadRoster(PersTable& table, const std::string& fileName) {
   try {
-    const std::optional<std::string> content = rosterfile::ReadWholeFile(fileName);
-    if (!content) return;
-    LoadRosterText(table, *content);
+    std::optional<std::vector<rosterfile::FilePiece>> pieces = rosterfile::ReadWholeFileInPieces(fileName);
+    if (!pieces) return;
+    std::vector<std::string_view> views;
+    views.reserve(pieces->size());
+    for (const rosterfile::FilePiece& piece : *pieces) views.push_back(piece.View());
+    LoadPieces(table, views, [&pieces](std::size_t piece) { (*pieces)[piece].bytes.reset(); });
   } catch (const std::bad_alloc&) {
     FailTooLarge(fileName);
   } catch (const std::length_error&) {

@@ -1,6 +1,9 @@
 #include "rosterfile/roster_text_parser.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -43,23 +46,61 @@ TagKind TagAt(const char* p, const char* end) {
   return kNoTag;
 }
 
-// Integer text: plain decimal digits, the form the writer gives, are read at
-// once; any other text goes through the full grammar.
-std::optional<std::int32_t> ParseInteger(std::string_view text) {
+// Plain decimal digits with at most one leading "-", the form the writer
+// gives, that surely fit in 32 bits; nothing for any other text, which goes
+// through the full grammar.
+std::optional<std::int32_t> PlainDecimal(std::string_view text) {
   const bool negative = !text.empty() && text[0] == '-';
   const std::string_view digits = text.substr(negative ? 1 : 0);
-  if (digits.empty() || digits.size() > 9) return ParseIntegerText(text);
+  if (digits.empty() || digits.size() > 9) return std::nullopt;
   std::int32_t value = 0;
   for (char c : digits) {
-    if (c < '0' || c > '9') return ParseIntegerText(text);
+    if (c < '0' || c > '9') return std::nullopt;
     value = value * 10 + (c - '0');
   }
   return negative ? -value : value;
 }
 
-// The positions of the name and value tags within one record's text. The
-// pair loop asks for the first tag of a kind at or after a position that
-// never decreases, so each answer costs O(1) amortised.
+// The '<' of a text one after the other. Eight bytes are looked at in one
+// step, since a roster file holds a '<' every few bytes.
+class AngleScan {
+ public:
+  AngleScan(const char* begin, const char* end) : next_(begin), end_(end) {}
+
+  // The next '<', or nullptr at the end.
+  const char* Next() {
+    for (;;) {
+      if (angles_ != 0) {
+        const char* const at = word_ + std::countr_zero(angles_) / 8;
+        angles_ &= angles_ - 1;
+        return at;
+      }
+      if (std::endian::native != std::endian::little || end_ - next_ < 8) break;
+      std::uint64_t bytes;
+      std::memcpy(&bytes, next_, sizeof bytes);
+      const std::uint64_t x = bytes ^ 0x3C3C3C3C3C3C3C3C;
+      constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
+      // The top bit of each byte that is '<', and no other bit.
+      angles_ = ~(((x & kLow7) + kLow7) | x | kLow7);
+      word_ = next_;
+      next_ += 8;
+    }
+    for (; next_ < end_; ++next_) {
+      if (*next_ == '<') return next_++;
+    }
+    return nullptr;
+  }
+
+ private:
+  const char* next_;
+  const char* end_;
+  const char* word_ = nullptr;
+  std::uint64_t angles_ = 0;
+};
+
+// The positions of the name and value tags within one record's text, by
+// kind. The pair loop asks for the first tag of a kind at or after a
+// position that never decreases, so each answer costs O(1) amortised.
 class PairTags {
  public:
   void Clear() {
@@ -70,12 +111,24 @@ class PairTags {
   }
   void Add(TagKind kind, std::size_t at) { kinds_[kind - kNameOpenTag].at.push_back(at); }
 
+  // The positions of the tags of a kind, in order.
+  const std::vector<std::size_t>& All(TagKind kind) const { return kinds_[kind - kNameOpenTag].at; }
+
+  // Makes First look from the index-th tag of each kind on.
+  void SkipTo(std::size_t index) {
+    for (Positions& positions : kinds_) positions.next = index;
+  }
+
   // REQUIRES: from is at least the from of the previous call for this kind
-  // since Clear.
+  // since Clear or SkipTo, and no tag before the one SkipTo named stands at
+  // or after it.
   std::size_t First(TagKind kind, std::size_t from) {
     Positions& positions = kinds_[kind - kNameOpenTag];
-    while (positions.next < positions.at.size() && positions.at[positions.next] < from) ++positions.next;
-    return positions.next < positions.at.size() ? positions.at[positions.next] : kNone;
+    const std::vector<std::size_t>& at = positions.at;
+    std::size_t next = positions.next;
+    while (next < at.size() && at[next] < from) ++next;
+    positions.next = next;
+    return next < at.size() ? at[next] : kNone;
   }
 
  private:
@@ -86,55 +139,144 @@ class PairTags {
   std::array<Positions, 4> kinds_;
 };
 
-// Finds the records of a text one after the other. Each '<' of the text is
-// looked at once: from where the last record ended, the first "<R>" and the
-// first "</R>" are sought together, and the name and value tags that stand
-// between them are noted on the way for the pair loop.
+// Finds the records of a text given in pieces one after the other. Each '<'
+// of the text is looked at once: from where the last record ended, the first
+// "<R>" and the first "</R>" are sought together, and the name and value
+// tags that stand between them are noted on the way for the pair loop.
+// Positions count from the start of the whole text.
 class RecordFinder {
  public:
-  explicit RecordFinder(std::string_view text) : text_(text) {}
+  RecordFinder(std::span<const std::string_view> pieces, const std::function<void(std::size_t)>& release)
+      : pieces_(pieces.begin(), pieces.end()), end_(pieces.size()), release_(release) {}
 
   // The next record's text, with its tags in tags; nothing when the first
-  // "<R>" or "</R>" of the rest is missing or "</R>" comes first.
+  // "<R>" or "</R>" of the rest is missing or "</R>" comes first. The text
+  // stays valid until the next call.
   std::optional<std::string_view> Next(PairTags& tags) {
     tags.Clear();
+    carry_.clear();
+    while (piece_ < end_ && rest_ >= pieceStart_ + Piece(piece_).size()) LeavePiece();
     std::size_t open = kNone;
-    const char* const begin = text_.data();
-    const char* const end = begin + text_.size();
-    for (const char* p = begin + rest_; p < end; ++p) {
-      p = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
-      if (p == nullptr) break;
-      const std::size_t at = static_cast<std::size_t>(p - begin);
-      const TagKind kind = TagAt(p, end);
-      if (kind == kNoTag) continue;
-      if (kind == kRecordCloseTag) {
-        rest_ = at + kRecordClose.size();
-        if (open == kNone) return std::nullopt;
-        const std::size_t body = open + kRecordOpen.size();
-        return text_.substr(body, at - body);
+    while (piece_ < end_) {
+      const std::string_view piece = Piece(piece_);
+      const char* const begin = piece.data();
+      const char* const end = begin + piece.size();
+      AngleScan scan(begin + (rest_ - pieceStart_), end);
+      while (const char* const p = scan.Next()) {
+        const TagKind kind = end - p >= 4 ? TagAt(p, end) : TagAcrossPieces(p, end);
+        if (kind == kNoTag) continue;
+        const std::size_t at = pieceStart_ + static_cast<std::size_t>(p - begin);
+        if (kind == kRecordCloseTag) {
+          rest_ = at + kRecordClose.size();
+          if (open == kNone) return std::nullopt;
+          const std::size_t body = open + kRecordOpen.size();
+          if (body >= pieceStart_) return piece.substr(body - pieceStart_, at - body);
+          carry_.append(begin, p);
+          return carry_;
+        }
+        if (open == kNone) {
+          if (kind == kRecordOpenTag) open = at;
+        } else if (kind != kRecordOpenTag) {
+          tags.Add(kind, at - open - kRecordOpen.size());
+        }
       }
-      if (open == kNone) {
-        if (kind == kRecordOpenTag) open = at;
-      } else if (kind != kRecordOpenTag) {
-        tags.Add(kind, at - open - kRecordOpen.size());
+      // A record still open goes on in the next piece: what this piece
+      // holds of it is kept.
+      if (open != kNone) {
+        const std::size_t body = std::max(open + kRecordOpen.size(), pieceStart_);
+        if (body < pieceStart_ + piece.size()) carry_.append(piece.substr(body - pieceStart_));
       }
+      rest_ = pieceStart_ + piece.size();
+      LeavePiece();
     }
-    rest_ = text_.size();
     return std::nullopt;
   }
 
+  // Lets go of every piece not yet passed.
+  void LeaveRest() {
+    while (piece_ < end_) LeavePiece();
+  }
+
  private:
-  std::string_view text_;
-  std::size_t rest_ = 0;
+  // Piece i, cut at the text's first zero byte. Pieces are looked at in
+  // order; the first one that holds a zero byte becomes the last, and the
+  // pieces after it go unread.
+  std::string_view Piece(std::size_t i) {
+    while (checked_ <= i && checked_ < end_) {
+      std::string_view& piece = pieces_[checked_];
+      const std::size_t zero = piece.find('\0');
+      if (zero != std::string_view::npos) {
+        piece = piece.substr(0, zero);
+        for (std::size_t after = checked_ + 1; after < end_; ++after) release_(after);
+        end_ = checked_ + 1;
+      }
+      ++checked_;
+    }
+    return pieces_[i];
+  }
+
+  void LeavePiece() {
+    pieceStart_ += Piece(piece_).size();
+    release_(piece_);
+    ++piece_;
+  }
+
+  // The tag at p, whose piece ends at end less than four bytes on: the
+  // bytes that it needs come from the pieces that follow.
+  TagKind TagAcrossPieces(const char* p, const char* end) {
+    char bytes[4];
+    std::size_t size = 0;
+    while (p < end) bytes[size++] = *p++;
+    for (std::size_t next = piece_ + 1; size < sizeof bytes && next < end_; ++next) {
+      for (const char c : Piece(next)) {
+        if (size == sizeof bytes) break;
+        bytes[size++] = c;
+      }
+    }
+    return TagAt(bytes, bytes + size);
+  }
+
+  std::vector<std::string_view> pieces_;
+  std::size_t end_;             // pieces up to the one with the first zero byte
+  std::size_t checked_ = 0;     // pieces looked at for a zero byte
+  const std::function<void(std::size_t)>& release_;
+  std::size_t piece_ = 0;       // the piece where the search goes on
+  std::size_t pieceStart_ = 0;  // where that piece starts in the text
+  std::size_t rest_ = 0;        // where the search goes on in the text
+  std::string carry_;           // a record that spans pieces
 };
 
 class RecordReader {
  public:
-  explicit RecordReader(const PersTable& table) : table_(table) {}
+  explicit RecordReader(const PersTable& table) : table_(table) {
+    for (int field = 0; field < table.FieldCount(); ++field) {
+      if (HasLineBreak(table.Def(field).name)) namesHaveLineBreaks_ = true;
+    }
+  }
 
   PersRecord Read(std::string_view record, PairTags& tags) {
     PersRecord values(static_cast<std::size_t>(table_.FieldCount()));
+    // While the pairs stand in the writer's order, "<F>", "</F>", "<V>",
+    // "</V>", the k-th tags of each kind are the answers of the k-th pass:
+    // the tags before them stand before the last "</V>", they after it.
+    const std::vector<std::size_t>& nameOpens = tags.All(kNameOpenTag);
+    const std::vector<std::size_t>& nameCloses = tags.All(kNameCloseTag);
+    const std::vector<std::size_t>& valueOpens = tags.All(kValueOpenTag);
+    const std::vector<std::size_t>& valueCloses = tags.All(kValueCloseTag);
+    const std::size_t pairs =
+        std::min({nameOpens.size(), nameCloses.size(), valueOpens.size(), valueCloses.size()});
     std::size_t from = 0;
+    std::size_t k = 0;
+    for (; k < pairs; ++k) {
+      const std::size_t nameOpen = nameOpens[k];
+      const std::size_t nameClose = nameCloses[k];
+      const std::size_t valueOpen = valueOpens[k];
+      const std::size_t valueClose = valueCloses[k];
+      if (nameOpen < from || nameOpen > nameClose || nameClose > valueOpen || valueOpen > valueClose) break;
+      AssignPair(record, nameOpen, nameClose, valueOpen, valueClose, values);
+      from = valueClose + kValueClose.size();
+    }
+    tags.SkipTo(k);
     for (;;) {
       const std::size_t nameOpen = tags.First(kNameOpenTag, from);
       const std::size_t nameClose = tags.First(kNameCloseTag, from);
@@ -142,19 +284,25 @@ class RecordReader {
       const std::size_t valueClose = tags.First(kValueCloseTag, from);
       if (nameOpen == kNone || nameClose == kNone || nameOpen > nameClose) break;
       if (valueOpen == kNone || valueClose == kNone || valueOpen > valueClose) break;
-      const std::size_t nameStart = nameOpen + kNameOpen.size();
-      const std::size_t valueStart = valueOpen + kValueOpen.size();
-      Assign(record.substr(nameStart, nameClose - nameStart), record.substr(valueStart, valueClose - valueStart),
-             values);
+      AssignPair(record, nameOpen, nameClose, valueOpen, valueClose, values);
       from = valueClose + kValueClose.size();
     }
     return values;
   }
 
  private:
+  // The pair whose tags stand at those positions of the record's text.
+  void AssignPair(std::string_view record, std::size_t nameOpen, std::size_t nameClose, std::size_t valueOpen,
+                  std::size_t valueClose, PersRecord& values) {
+    const std::size_t name = nameOpen + kNameOpen.size();
+    const std::size_t value = valueOpen + kValueOpen.size();
+    Assign(record.substr(name, nameClose - name), record.substr(value, valueClose - value), values);
+  }
+
   // The value as the table's field would take it as text.
   void Assign(std::string_view name, std::string_view value, PersRecord& values) {
-    const int field = FieldOf(HasLineBreak(name) ? Normalised(name) : name);
+    // A name with a line break can match only a field name with one.
+    const int field = FieldOf(namesHaveLineBreaks_ && HasLineBreak(name) ? Normalised(name) : name);
     if (field < 0) return;
     const FieldDef& def = table_.Def(field);
     FieldValue& target = values[static_cast<std::size_t>(field)];
@@ -163,26 +311,48 @@ class RecordReader {
         target = FieldValue{};
         return;
       }
-      const auto number = HasLineBreak(value) ? std::nullopt : ParseInteger(value);
+      auto number = PlainDecimal(value);
       if (!number) {
-        throw Error(InvalidIntegerMessage(HasLineBreak(value) ? Normalised(value) : value, def.name));
+        if (HasLineBreak(value)) throw Error(InvalidIntegerMessage(Normalised(value), def.name));
+        number = ParseIntegerText(value);
+        if (!number) throw Error(InvalidIntegerMessage(value, def.name));
       }
-      target = FieldValue{false, *number, {}};
+      // An integer field's value holds no text.
+      target.isNull = false;
+      target.number = *number;
     } else {
       const auto size = static_cast<std::size_t>(def.size);
-      target = FieldValue{false, 0, HasLineBreak(value) ? std::string(Normalised(value).substr(0, size))
-                                                        : std::string(value.substr(0, size))};
+      target = FieldValue{false, 0, std::string((InCrLfForm(value) ? value : Normalised(value)).substr(0, size))};
     }
   }
 
   // The field of that name; a file written by the writer names the fields
-  // in order, so the one after the last is tried first.
+  // in order, spelt as the table spells them, so the one after the last
+  // (RecId after the last field) is tried first, letter for letter before
+  // without regard to case.
   int FieldOf(std::string_view name) {
-    const int guess = lastField_ + 1;
-    if (guess < table_.FieldCount() && SameFieldName(table_.Def(guess).name, name)) return lastField_ = guess;
+    const int guess = lastField_ + 1 < table_.FieldCount() ? lastField_ + 1 : 0;
+    const std::string_view guessName = table_.Def(guess).name;
+    if (guessName.size() == name.size()) {
+      std::size_t same = 0;
+      while (same < name.size() && guessName[same] == name[same]) ++same;
+      if (same == name.size() || SameFieldName(guessName, name)) return lastField_ = guess;
+    }
     const int field = table_.FieldIndex(name);
     if (field >= 0) lastField_ = field;
     return field;
+  }
+
+  // The text has no line break but CR LF pairs, as the writer gives them.
+  static bool InCrLfForm(std::string_view text) {
+    std::size_t cr = text.find('\r');
+    std::size_t lf = text.find('\n');
+    while (cr != kNone || lf != kNone) {
+      if (cr == kNone || lf != cr + 1) return false;
+      cr = text.find('\r', lf + 1);
+      lf = text.find('\n', lf + 1);
+    }
+    return true;
   }
 
   std::string_view Normalised(std::string_view text) {
@@ -192,19 +362,21 @@ class RecordReader {
   }
 
   const PersTable& table_;
+  bool namesHaveLineBreaks_ = false;
   int lastField_ = -1;
   std::string scratch_;
 };
 
 }  // namespace
 
-std::vector<PersRecord> ParseRosterText(const PersTable& table, std::string_view fileBytes) {
-  RecordFinder finder(fileBytes.substr(0, fileBytes.find('\0')));
+void ParseRosterText(const PersTable& table, std::span<const std::string_view> pieces,
+                     const std::function<void(std::size_t)>& release,
+                     const std::function<void(PersRecord&&)>& onRecord) {
+  RecordFinder finder(pieces, release);
   RecordReader reader(table);
   PairTags tags;
-  std::vector<PersRecord> records;
-  while (const auto record = finder.Next(tags)) records.push_back(reader.Read(*record, tags));
-  return records;
+  while (const auto record = finder.Next(tags)) onRecord(reader.Read(*record, tags));
+  finder.LeaveRest();
 }
 
 }  // namespace tolvaro::rosterfile

@@ -1,15 +1,23 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <span>
 #include <string_view>
-#include <vector>
 
 #include "roster/pers_table.h"
 
 namespace tolvaro::rosterfile {
 
-// The records that a roster file's bytes give a table with table's fields,
-// in the order of the file, each with one value per field; a field that no
-// pair sets is null, RecId too (the table numbers such a record on commit).
+// Reads the records of a roster file's bytes for a table with table's
+// fields and hands each to onRecord as soon as it is read, in the order of
+// the file, with one value per field; a field that no pair sets is null,
+// RecId too (the table numbers such a record on commit).
+//
+// The bytes come in pieces, in order, as a file is read; a text in one
+// block is one piece. Once reading has passed piece i for good, release(i)
+// lets it go, so that a large file need not stay whole until the end; a
+// record that spans pieces is gathered into one text of its own first.
 //
 // What is read: the text ends at its first zero byte and every line break
 // counts as CR LF. A record is the text between the first "<R>" and the
@@ -25,7 +33,10 @@ namespace tolvaro::rosterfile {
 //
 // Runs in time linear in the size of the text. Throws Error
 // "'%s' is not a valid integer value for field '%s'" for the first integer
-// value that is no integer text; the table itself is only read.
-std::vector<PersRecord> ParseRosterText(const PersTable& table, std::string_view fileBytes);
+// value that is no integer text, after the records before it have been
+// handed on; the table itself is only read.
+void ParseRosterText(const PersTable& table, std::span<const std::string_view> pieces,
+                     const std::function<void(std::size_t)>& release,
+                     const std::function<void(PersRecord&&)>& onRecord);
 
 }  // namespace tolvaro::rosterfile

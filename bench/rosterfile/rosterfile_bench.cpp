@@ -1,8 +1,10 @@
 // Save and load of rosters of 1,000 to 100,000 characters, each beside its
 // floor on the same file: for a load, reading the file into memory and
 // finding every "<" once; for a save, writing the same bytes into an
-// existing file and syncing it to the disk, as a save syncs its file. The literal reading of the format runs on
-// 10,000 characters to show what a linear reader saves.
+// existing file and syncing it to the disk, as a save syncs its file. The
+// literal reading of the format runs on 10,000 characters to show what a
+// linear reader saves. The peak memory of a load is measured apart, by
+// rosterfile_load_memory (load_memory.cpp).
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,16 +14,15 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 
-#include "roster/cp1251_literal.h"
-#include "roster/pers_formulas.h"
+#include "bench/rosterfile/bench_roster.h"
 #include "roster/pers_record.h"
 #include "roster/pers_roster.h"
 #include "rosterfile/file_access.h"
 #include "rosterfile/roster_file.h"
 #include "tests/support/literal_reader.h"
+#include "tests/support/pers_table_with_fields.h"
 #include "tests/support/roster_test_support.h"
 
 namespace tolvaro {
@@ -31,43 +32,6 @@ namespace {
 testing::TempFolder& Folder() {
   static testing::TempFolder folder;
   return folder;
-}
-
-// A roster of count characters with values as players make them: logins and
-// names, attributes and skills in the editors' ranges, derived values from
-// the formulas and a 200-byte description with a line break.
-std::unique_ptr<PersTable> MakeRoster(int count) {
-  auto table = std::make_unique<PersTable>("mdPers");
-  AddPersFields(*table);
-  table->Open();
-  std::mt19937 random(count);
-  auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
-  const std::string words[] = {"Сила"_cp1251, "ловкость"_cp1251, "forest", "sword", "город"_cp1251,
-                               "ranger", "страж"_cp1251, "old", "<b>", "north"};
-  for (int i = 0; i < count; ++i) {
-    PersStats stats{1 + below(5), 1 + below(5), 1 + below(5), 100 + 10 * below(91), 100 + 10 * below(91),
-                    100 + 10 * below(91)};
-    std::string description;
-    while (description.size() < 200) description += words[below(10)] + (description.size() == 96 ? "\r\n" : " ");
-    description.resize(200);
-    PersRecord record(static_cast<std::size_t>(table->FieldCount()));
-    auto text = [](std::string value) { return FieldValue{false, 0, std::move(value)}; };
-    auto number = [](std::int32_t value) { return FieldValue{false, value, {}}; };
-    record[kLogin] = text("player" + std::to_string(i));
-    record[kName] = text("Персонаж "_cp1251 + std::to_string(i));
-    record[kS] = number(stats.S);
-    record[kL] = number(stats.L);
-    record[kK] = number(stats.K);
-    record[kM] = number(stats.M);
-    record[kR] = number(stats.R);
-    record[kB] = number(stats.B);
-    record[kE] = number(CalcE(stats));
-    record[kRE] = number(CalcRE(stats));
-    record[kC] = number(CalcC(stats));
-    record[kD] = text(description);
-    table->InsertRecord(std::move(record));
-  }
-  return table;
 }
 
 // The roster of count characters and its file, made once per size.
@@ -81,7 +45,7 @@ Fixture& FixtureFor(int count) {
   static std::map<int, Fixture> fixtures;
   Fixture& fixture = fixtures[count];
   if (!fixture.table) {
-    fixture.table = MakeRoster(count);
+    fixture.table = bench::MakeRoster(count);
     fixture.path = Folder().File("roster" + std::to_string(count) + ".sav");
     SaveRoster(*fixture.table, fixture.path);
     fixture.bytes = *rosterfile::ReadWholeFile(fixture.path);
@@ -110,25 +74,56 @@ void BM_SaveFloor(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fixture.bytes.size()));
 }
 
+// The roster that a load of count characters replaces. It lives across the
+// benchmark's runs, as the window's roster lives across loads: made afresh
+// for each run, it would have each run's first loads wait for the system to
+// hand the process fresh memory, as the memory of the rosters of the run
+// before has gone back to it.
+struct LoadTarget {
+  testing::PersTableWithFields table;
+  PersRoster roster{table};
+};
+
+LoadTarget& LoadTargetFor(int count) {
+  static std::map<int, LoadTarget> targets;
+  return targets[count];
+}
+
 void BM_Load(benchmark::State& state) {
   Fixture& fixture = FixtureFor(static_cast<int>(state.range(0)));
-  PersTable table("mdPers");
-  AddPersFields(table);
-  PersRoster roster(table);
+  LoadTarget& target = LoadTargetFor(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    SuppressRecalcScope quiet(roster);
-    LoadRoster(table, fixture.path);
+    SuppressRecalcScope quiet(target.roster);
+    LoadRoster(target.table, fixture.path);
   }
-  if (table.RecordCount() != fixture.table->RecordCount()) state.SkipWithError("records lost");
+  if (target.table.RecordCount() != fixture.table->RecordCount()) state.SkipWithError("records lost");
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fixture.bytes.size()));
 }
 
+// The bytes are read into the same block every time: a block of the file's
+// size made afresh costs as much as the file again when the allocator has
+// none free and maps new pages, so the floor would hang on what ran before.
 void BM_LoadFloor(benchmark::State& state) {
   Fixture& fixture = FixtureFor(static_cast<int>(state.range(0)));
+  std::string bytes(fixture.bytes.size() + 1, '\0');
   for (auto _ : state) {
-    const std::string bytes = *rosterfile::ReadWholeFile(fixture.path);
+    const int fd = ::open(fixture.path.c_str(), O_RDONLY | O_CLOEXEC);
+    bool failed = fd < 0;
+    std::size_t size = 0;
+    while (!failed) {
+      const ssize_t got = ::read(fd, bytes.data() + size, bytes.size() - size);
+      if (got <= 0) {
+        failed = got < 0;
+        break;
+      }
+      size += static_cast<std::size_t>(got);
+    }
+    if ((fd >= 0 && ::close(fd) != 0) || failed || size != fixture.bytes.size()) {
+      state.SkipWithError("read failed");
+      break;
+    }
     std::size_t found = 0;
-    const char* const end = bytes.data() + bytes.size();
+    const char* const end = bytes.data() + size;
     for (const char* p = bytes.data(); (p = static_cast<const char*>(std::memchr(p, '<', end - p))) != nullptr; ++p) {
       ++found;
     }
