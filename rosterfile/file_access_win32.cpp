@@ -39,6 +39,7 @@ class Handle {
   }
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
+  Handle(Handle&& other) noexcept : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
   Handle& operator=(Handle&& other) noexcept {
     if (IsOpen()) ::CloseHandle(handle_);
     handle_ = std::exchange(other.handle_, INVALID_HANDLE_VALUE);
@@ -243,7 +244,9 @@ std::string FullPath(const std::string& fileName) {
 
 int OutOfMemoryError() { return ERROR_NOT_ENOUGH_MEMORY; }
 
-std::optional<std::string> ReadWholeFile(const std::string& fileName) {
+// Opens fileName to be read; no handle where it is missing, a folder or a
+// device, which are no files to read.
+std::optional<Handle> OpenForReading(const std::string& fileName) {
   // A device (CON, NUL, a pipe) is no file and is never opened: opening one
   // may wait or take what another program waits for.
   SystemName name;
@@ -260,21 +263,36 @@ std::optional<std::string> ReadWholeFile(const std::string& fileName) {
     FailOpen(fileName, error);
   }
   if (::GetFileType(file.Get()) != FILE_TYPE_DISK) return std::nullopt;
+  return file;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& fileName) {
+  std::optional<Handle> file = OpenForReading(fileName);
+  if (!file) return std::nullopt;
   std::string content;
-  if (!ReadAll(file.Get(), content)) throw Error(kStreamReadError);
+  if (!ReadAll(file->Get(), content)) throw Error(kStreamReadError);
   return content;
 }
 
 std::optional<std::vector<FilePiece>> ReadWholeFileInPieces(const std::string& fileName) {
-  std::optional<std::string> content = ReadWholeFile(fileName);
-  if (!content) return std::nullopt;
+  std::optional<Handle> file = OpenForReading(fileName);
+  if (!file) return std::nullopt;
   std::vector<FilePiece> pieces;
-  pieces.reserve((content->size() + kFilePieceSize - 1) / kFilePieceSize);
-  for (std::size_t at = 0; at < content->size(); at += kFilePieceSize) {
-    const std::size_t size = std::min(kFilePieceSize, content->size() - at);
-    FilePiece piece{std::make_unique_for_overwrite<char[]>(size), size};
-    std::memcpy(piece.bytes.get(), content->data() + at, size);
-    pieces.push_back(std::move(piece));
+  for (bool atEnd = false; !atEnd;) {
+    FilePiece piece{std::make_unique_for_overwrite<char[]>(kFilePieceSize), 0};
+    while (piece.size < kFilePieceSize) {
+      DWORD got = 0;
+      if (!::ReadFile(file->Get(), piece.bytes.get() + piece.size, static_cast<DWORD>(kFilePieceSize - piece.size),
+                      &got, nullptr)) {
+        throw Error(kStreamReadError);
+      }
+      if (got == 0) {
+        atEnd = true;
+        break;
+      }
+      piece.size += got;
+    }
+    if (piece.size > 0) pieces.push_back(std::move(piece));
   }
   return pieces;
 }
