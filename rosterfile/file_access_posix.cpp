@@ -19,6 +19,7 @@
 
 #include "roster/error.h"
 #include "rosterfile/file_error.h"
+#include "rosterfile/system_reason.h"
 #include "rosterfile/unnamed_file.h"
 
 namespace tolvaro::rosterfile {
@@ -237,11 +238,7 @@ struct FileReplacement::Impl {
 };
 
 std::string SystemErrorText(int error) {
-  std::string text = std::generic_category().message(error);
-  while (!text.empty() && (text.back() == '.' || text.back() == ' ' || text.back() == '\r' || text.back() == '\n')) {
-    text.pop_back();
-  }
-  return text;
+  return WithoutClosingStops(std::generic_category().message(error));
 }
 
 std::string FullPath(const std::string& fileName) {
@@ -435,11 +432,5 @@ FileReplacement::~FileReplacement() = default;
 void FileReplacement::Write(std::string_view bytes) { impl_->Write(bytes); }
 
 void FileReplacement::Commit() { impl_->Commit(); }
-
-void ReplaceFileContent(const std::string& fileName, std::string_view content) {
-  FileReplacement file(fileName);
-  file.Write(content);
-  file.Commit();
-}
 
 }  // namespace tolvaro::rosterfile

@@ -13,6 +13,7 @@
 
 #include "roster/error.h"
 #include "rosterfile/file_error.h"
+#include "rosterfile/system_reason.h"
 
 namespace tolvaro::rosterfile {
 namespace {
@@ -227,11 +228,8 @@ std::string SystemErrorText(int error) {
   const DWORD length = ::FormatMessageW(
       FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER, nullptr,
       static_cast<DWORD>(error), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::string text = length > 0 ? ToUtf8(std::wstring_view(buffer, length)) : std::string();
+  std::string text = WithoutClosingStops(length > 0 ? ToUtf8(std::wstring_view(buffer, length)) : std::string());
   if (buffer != nullptr) ::LocalFree(buffer);
-  while (!text.empty() && (text.back() == '.' || text.back() == ' ' || text.back() == '\r' || text.back() == '\n')) {
-    text.pop_back();
-  }
   if (text.empty()) text = "Unknown error " + std::to_string(static_cast<DWORD>(error));
   return text;
 }
@@ -428,11 +426,5 @@ FileReplacement::~FileReplacement() = default;
 void FileReplacement::Write(std::string_view bytes) { impl_->Write(bytes); }
 
 void FileReplacement::Commit() { impl_->Commit(); }
-
-void ReplaceFileContent(const std::string& fileName, std::string_view content) {
-  FileReplacement file(fileName);
-  file.Write(content);
-  file.Commit();
-}
 
 }  // namespace tolvaro::rosterfile

@@ -21,19 +21,14 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <vector>
+
+#include "bench/ui/steady_clock_ns.h"
 
 extern char** environ;
 
 namespace {
-
-long long NowNs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
 
 // Seconds from the spawn to the shown window, or a negative value on failure.
 double StartToShown(const char* probe) {
@@ -45,7 +40,7 @@ double StartToShown(const char* probe) {
   posix_spawn_file_actions_addclose(&actions, channel[0]);
   char* argv[] = {const_cast<char*>(probe), nullptr};
   pid_t child = 0;
-  const long long started = NowNs();
+  const long long started = SteadyClockNs();
   const int spawned = posix_spawn(&child, probe, &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   close(channel[1]);

@@ -1,13 +1,14 @@
-// Started by ui_start_bench: shows its window (the tool's, an empty
-// QMainWindow, or one with a line of text), writes the monotonic clock's
+// Started by the start benchmark: shows its window (the tool's, an empty
+// QMainWindow, or one with a line of text), writes the steady clock's
 // nanoseconds at the moment the window's first frame is done, and ends.
-// The window system's expose is handled by painting and flushing the whole
-// window at once, so the wait for it returns with the first frame drawn.
+// The same source serves Linux and Windows; the benchmark that starts it
+// reads the same clock.
 
 #include <QMainWindow>
-#include <QTest>
 #include <cstdio>
-#include <ctime>
+
+#include "bench/ui/steady_clock_ns.h"
+#include "ui/first_frame.h"
 
 #ifdef TOLVARO_PROBE_MAIN_WINDOW
 #include "session/roster_session.h"
@@ -36,9 +37,10 @@ int main(int argc, char* argv[]) {
 #endif
   window.resize(984, 562);
   window.show();
-  if (!QTest::qWaitForWindowExposed(&window)) return 1;
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  std::printf("%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
-  return 0;
+  tolvaro::ui::RunAfterFirstFrame(window, [&app] {
+    std::printf("%lld\n", SteadyClockNs());
+    std::fflush(stdout);
+    app.quit();
+  });
+  return app.exec();
 }

@@ -2,7 +2,7 @@
 // a minimal Qt Widgets window built the same way (an empty one, and one that
 // shows a line of text). Each start spawns a probe from this program's folder
 // and takes the time from the spawn to the moment the probe reports its
-// first frame, on the performance counter that all processes share. The
+// first frame, on the steady clock, which all processes share. The
 // starts of the probes are interleaved in random order, so that a spell of
 // other work on the machine weighs on all of them alike; the medians are
 // compared.
@@ -18,6 +18,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "bench/ui/steady_clock_ns.h"
 
 namespace {
 
@@ -50,8 +52,7 @@ double StartToFirstFrame(const std::wstring& probe) {
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   PROCESS_INFORMATION process{};
   std::wstring commandLine = L"\"" + probe + L"\"";
-  LARGE_INTEGER started{};
-  QueryPerformanceCounter(&started);
+  const long long started = SteadyClockNs();
   const BOOL spawned = CreateProcessW(probe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                       nullptr, &startup, &process);
   CloseHandle(writeEnd);
@@ -70,10 +71,7 @@ double StartToFirstFrame(const std::wstring& probe) {
   CloseHandle(process.hProcess);
   CloseHandle(process.hThread);
   if (status != 0 || reported.empty()) return -1;
-  LARGE_INTEGER frequency{};
-  QueryPerformanceFrequency(&frequency);
-  const long long ticks = std::atoll(reported.c_str()) - started.QuadPart;
-  return static_cast<double>(ticks) * 1000.0 / static_cast<double>(frequency.QuadPart);
+  return static_cast<double>(std::atoll(reported.c_str()) - started) / 1e6;
 }
 
 double Median(std::vector<double> values) {

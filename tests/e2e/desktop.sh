@@ -12,26 +12,16 @@ export LC_ALL=C.UTF-8  # text here is UTF-8, whatever the caller's locale
 shopt -s extglob
 readonly POLL_SECONDS=0.05
 source "$(dirname "${BASH_SOURCE[0]}")/keyboard.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/steps.sh"
 
 desktop_work=""      # private temporary folder, also for the test's own files
 shots_dir=""         # screenshots of the steps, kept on failure
-step_name="start"
 step_count=0
 xvfb_pid=""
 wm_pid=""
 program_pid=""
 main_window=""       # X window id of the program's main window
 dialog_window=""     # X window id of the last dialog awaited
-failure_reported=false
-
-fail() {
-  failure_reported=true
-  echo "FAILED at step: $step_name: $1" >&2
-  shift
-  local detail
-  for detail in "$@"; do printf '%s\n' "$detail" | sed 's/^/  /' >&2; done
-  exit 1
-}
 
 # The EXIT trap: after a failure (a failed wait, or any command that stopped
 # the script) the pictures of the steps and the program's output; then every

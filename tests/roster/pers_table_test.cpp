@@ -11,27 +11,19 @@
 #include <string>
 #include <vector>
 
-#include "roster/error.h"
 #include "roster/pers_record.h"
 #include "tests/roster/pers_table_helpers.h"
+#include "tests/support/failure_of.h"
 
 namespace tolvaro {
 namespace {
 
 using ::tolvaro::testing::CurrentRecId;
+using ::tolvaro::testing::FailureOf;
 using ::tolvaro::testing::PostInserted;
 using ::tolvaro::testing::PostLoaded;
 using ::tolvaro::testing::RowRecIds;
 using Ids = std::vector<std::int32_t>;
-
-std::string FailureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no failure)";
-}
 
 class PersTableTest : public ::testing::Test {
  protected:

@@ -25,6 +25,7 @@
 #include "rosterfile/roster_file.h"
 #include "tests/rosterfile/example_roster.h"
 #include "tests/rosterfile/new_file_support.h"
+#include "tests/support/failure_of.h"
 #include "tests/support/roster_test_support.h"
 #include "tests/support/table_snapshot.h"
 
@@ -35,6 +36,7 @@ using rosterfile::FileReplacement;
 using rosterfile::FullPath;
 using rosterfile::SystemErrorText;
 using testing::AddExampleCharacters;
+using testing::FailureOf;
 using testing::IsTemporaryName;
 using testing::kExampleFile;
 using testing::PersTableWithFields;
@@ -100,14 +102,9 @@ std::string CannotCreate(const std::string& path, DWORD error) {
   return "Cannot create file \"" + path + "\". " + SystemErrorText(static_cast<int>(error));
 }
 
-// The message of the Error that a save throws, or "no error".
+// The message of the Error that a save throws, or "(no failure)".
 std::string SaveMessage(PersTable& table, const std::string& path) {
-  try {
-    SaveRoster(table, path);
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "no error";
+  return FailureOf([&] { SaveRoster(table, path); });
 }
 
 // ---- saves that cannot create the file ------------------------------------

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "roster/error.h"
 #include "rosterfile/file_access.h"
 #include "tests/rosterfile/new_file_support.h"
+#include "tests/support/failure_of.h"
 #include "tests/support/roster_test_support.h"
 
 namespace tolvaro {
@@ -24,6 +24,7 @@ namespace {
 using rosterfile::FileReplacement;
 using rosterfile::NewFileKind;
 using testing::BecomeUnprivileged;
+using testing::FailureOf;
 using testing::IsTemporaryName;
 using testing::ReadFileBytes;
 using testing::RunInChild;
@@ -110,14 +111,11 @@ TEST_P(Replacement, WriteFaultLeavesTheFolderAsItWas) {
   const std::string outcome = RunInChild([&] {
     const rlimit limit{4, 4};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("setrlimit");
-    try {
+    return FailureOf([&] {
       FileReplacement file(target_, GetParam().kind);
       file.Write(kNewContent);
       file.Commit();
-    } catch (const Error& e) {
-      return std::string(e.what());
-    }
-    return std::string("no error");
+    });
   });
   EXPECT_EQ(outcome, "Stream write error");
   EXPECT_EQ(TargetContent(), OldContent());

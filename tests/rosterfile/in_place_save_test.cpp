@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "roster/error.h"
 #include "rosterfile/roster_file.h"
 #include "tests/rosterfile/example_roster.h"
+#include "tests/support/failure_of.h"
 #include "tests/support/roster_test_support.h"
 
 namespace tolvaro {
@@ -26,6 +26,7 @@ namespace {
 using testing::AddExampleCharacters;
 using testing::AppendCharacter;
 using testing::BecomeUnprivileged;
+using testing::FailureOf;
 using testing::PersTableWithFields;
 using testing::ReadFileBytes;
 using testing::RunInChild;
@@ -34,17 +35,6 @@ using testing::WriteFileBytes;
 
 constexpr const char* kOldContent = "old content that must survive";
 constexpr std::size_t kDiskSize = 16 << 10;
-
-// The message of the Error that work throws, or how it failed to throw one.
-template <typename Work>
-std::string MessageOf(Work&& work) {
-  try {
-    work();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "no error";
-}
 
 std::string ModeText(const std::string& path) {
   struct stat info {};
@@ -117,7 +107,7 @@ TEST_P(SaveInAFolderTheUserMayNotWrite, RewritesTheFileOrLeavesItAsItWas) {
       if (!BecomeUnprivileged()) return std::string("cannot drop privileges");
       const rlimit limit{kDiskSize, kDiskSize};
       if (c.fault == Fault::FileSizeLimit && ::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("setrlimit");
-      return MessageOf([&] { SaveRoster(table_, target_); });
+      return FailureOf([&] { SaveRoster(table_, target_); });
     });
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(shared_)) names.push_back(entry.path().filename());
@@ -133,7 +123,7 @@ TEST_P(SaveInAFolderTheUserMayNotWrite, RewritesTheFileOrLeavesItAsItWas) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, SaveInAFolderTheUserMayNotWrite,
     ::testing::Values(
-        FolderCase{"Saved", 0646, Fault::None, "no error | new content | 0646"},
+        FolderCase{"Saved", 0646, Fault::None, "(no failure) | new content | 0646"},
         FolderCase{"FullDisk", 0646, Fault::FullDisk, "Stream write error | old content | 0646"},
         FolderCase{"FileSizeLimit", 0646, Fault::FileSizeLimit, "Stream write error | old content | 0646"},
         FolderCase{"FileTheUserMayWriteButNotRead", 0602, Fault::None,

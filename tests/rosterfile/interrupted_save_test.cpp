@@ -21,25 +21,23 @@
 #include <thread>
 #include <vector>
 
-#include "tests/rosterfile/interrupted_save_rosters.h"
+#include "tests/rosterfile/interrupted_save_fixture.h"
 #include "tests/rosterfile/new_file_support.h"
 
 namespace tolvaro {
 namespace {
 
 using testing::BecomeUnprivileged;
+using testing::InterruptedSaveFixture;
 using testing::IsTemporaryName;
+using testing::kInterruptions;
+using testing::kInterruptionSeed;
 using testing::ReadFileBytes;
-using testing::SavedRoster;
 using testing::SaveAsTheWindowDoes;
 using testing::SaveThroughANamedFile;
 using testing::SaveWay;
 using testing::TakesUnnamedFiles;
-using testing::TempFolder;
 using testing::WriteFileBytes;
-
-constexpr int kKills = 24;
-constexpr std::uint32_t kKillSeed = 20;
 
 // Waits until the file at path no longer has the size of a whole roster (both
 // have the same), which it has only while a rewrite in place is under way,
@@ -61,17 +59,8 @@ struct InterruptedSaveCase {
 
 void PrintTo(const InterruptedSaveCase& c, std::ostream* out) { *out << c.description; }
 
-class InterruptedSave : public ::testing::TestWithParam<InterruptedSaveCase> {
+class InterruptedSave : public InterruptedSaveFixture<::testing::TestWithParam<InterruptedSaveCase>> {
  protected:
-  static void SetUpTestSuite() {
-    first_ = new SavedRoster('a');
-    second_ = new SavedRoster('b');
-  }
-  static void TearDownTestSuite() {
-    delete first_;
-    delete second_;
-  }
-
   void SetUp() override {
     if (GetParam().unnamed && !TakesUnnamedFiles(folder_.Path())) {
       GTEST_SKIP() << "the temporary folder's file system makes no unnamed files";
@@ -93,15 +82,7 @@ class InterruptedSave : public ::testing::TestWithParam<InterruptedSaveCase> {
     }
     return child;
   }
-
-  static SavedRoster* first_;
-  static SavedRoster* second_;
-  TempFolder folder_;
-  std::string target_ = folder_.File("roster.sav");
 };
-
-SavedRoster* InterruptedSave::first_ = nullptr;
-SavedRoster* InterruptedSave::second_ = nullptr;
 
 TEST_P(InterruptedSave, LeavesTheFileAsDocumented) {
   const std::string& first = first_->bytes;
@@ -121,12 +102,12 @@ TEST_P(InterruptedSave, LeavesTheFileAsDocumented) {
     ::chmod(target_.c_str(), 0666);
     ::chmod(folder_.Path().c_str(), 0555);
   }
-  std::mt19937 random(kKillSeed);
+  std::mt19937 random(kInterruptionSeed);
   std::uniform_int_distribution<std::int64_t> delay(
       0, std::chrono::duration_cast<std::chrono::microseconds>(twoSaves).count());
 
   bool holdsFirst = true;
-  for (int kill = 0; kill < kKills; ++kill) {
+  for (int kill = 0; kill < kInterruptions; ++kill) {
     const pid_t child = StartSaving(holdsFirst);
     ASSERT_GT(child, 0);
     if (GetParam().inPlace) {

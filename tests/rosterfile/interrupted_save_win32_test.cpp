@@ -13,21 +13,20 @@
 #include <string>
 #include <thread>
 
-#include "tests/rosterfile/interrupted_save_rosters.h"
+#include "tests/rosterfile/interrupted_save_fixture.h"
 #include "tests/rosterfile/new_file_support.h"
 
 namespace tolvaro {
 namespace {
 
+using testing::InterruptedSaveFixture;
 using testing::IsTemporaryName;
+using testing::kInterruptions;
+using testing::kInterruptionSeed;
 using testing::ReadFileBytes;
-using testing::SavedRoster;
-using testing::TempFolder;
 using testing::WideName;
 using testing::WriteFileBytes;
 
-constexpr int kKills = 24;
-constexpr std::uint32_t kKillSeed = 20;
 constexpr UINT kEndedFromOutside = 0xE0D;
 
 // The saving process (save_until_killed_win32.cpp), built beside the tests.
@@ -97,25 +96,7 @@ class SavingProcess {
   bool ready_ = false;
 };
 
-class InterruptedSave : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    first_ = new SavedRoster('a');
-    second_ = new SavedRoster('b');
-  }
-  static void TearDownTestSuite() {
-    delete first_;
-    delete second_;
-  }
-
-  static SavedRoster* first_;
-  static SavedRoster* second_;
-  TempFolder folder_;
-  std::string target_ = folder_.File("roster.sav");
-};
-
-SavedRoster* InterruptedSave::first_ = nullptr;
-SavedRoster* InterruptedSave::second_ = nullptr;
+using InterruptedSave = InterruptedSaveFixture<::testing::Test>;
 
 TEST_F(InterruptedSave, LeavesOneRosterWhole) {
   const std::string& first = first_->bytes;
@@ -130,12 +111,12 @@ TEST_F(InterruptedSave, LeavesOneRosterWhole) {
   SaveRoster(second_->table, target_);
   SaveRoster(first_->table, target_);
   const auto twoSaves = std::chrono::steady_clock::now() - started;
-  std::mt19937 random(kKillSeed);
+  std::mt19937 random(kInterruptionSeed);
   std::uniform_int_distribution<std::int64_t> delay(
       0, std::chrono::duration_cast<std::chrono::microseconds>(twoSaves).count());
 
   bool holdsFirst = true;
-  for (int kill = 0; kill < kKills; ++kill) {
+  for (int kill = 0; kill < kInterruptions; ++kill) {
     SavingProcess saving(target_, holdsFirst);
     ASSERT_TRUE(saving.Ready()) << "the saving process did not start";
     std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));

@@ -11,12 +11,12 @@
 #include <fstream>
 #include <thread>
 
-#include "roster/error.h"
 #include "roster/pers_record.h"
 #include "rosterfile/file_error.h"
 #include "rosterfile/roster_file.h"
 #include "tests/rosterfile/example_roster.h"
 #include "tests/support/cp1251.h"
+#include "tests/support/failure_of.h"
 #include "tests/support/roster_test_support.h"
 #include "tests/support/table_snapshot.h"
 
@@ -25,6 +25,7 @@ namespace {
 
 using testing::AddExampleCharacters;
 using testing::BecomeUnprivileged;
+using testing::FailureOf;
 using testing::kExampleFile;
 using testing::PersTableWithFields;
 using testing::ReadFileBytes;
@@ -34,17 +35,6 @@ using testing::TempFolder;
 using testing::WriteFileBytes;
 
 constexpr const char* kOldContent = "old content that must survive";
-
-// The message of the Error that work throws, or how it failed to throw one.
-template <typename Work>
-std::string MessageOf(Work&& work) {
-  try {
-    work();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "no error";
-}
 
 mode_t ModeOf(const std::string& path) {
   struct stat info {};
@@ -68,7 +58,7 @@ class SaveFault : public ::testing::Test {
 TEST_F(SaveFault, ReadOnlyFileIsNeverReplaced) {
   WriteFileBytes(Target(), kOldContent);
   ::chmod(Target().c_str(), 0444);
-  EXPECT_EQ(MessageOf([&] { SaveRoster(table_, Target()); }), CannotCreate(Target(), "Permission denied"));
+  EXPECT_EQ(FailureOf([&] { SaveRoster(table_, Target()); }), CannotCreate(Target(), "Permission denied"));
   EXPECT_EQ(ReadFileBytes(Target()), kOldContent);
   EXPECT_EQ(ModeOf(Target()), 0444u);
   EXPECT_EQ(folder_.Names(), std::vector<std::string>{"roster.sav"});
@@ -79,21 +69,21 @@ TEST_F(SaveFault, ReadOnlyFileIsNeverReplaced) {
 
 TEST_F(SaveFault, FolderOfThatName) {
   std::filesystem::create_directory(Target());
-  EXPECT_EQ(MessageOf([&] { SaveRoster(table_, Target()); }), CannotCreate(Target(), "Is a directory"));
+  EXPECT_EQ(FailureOf([&] { SaveRoster(table_, Target()); }), CannotCreate(Target(), "Is a directory"));
   EXPECT_TRUE(std::filesystem::is_directory(Target()));
   EXPECT_EQ(folder_.Names(), std::vector<std::string>{"roster.sav"});
 }
 
 TEST_F(SaveFault, MissingFolder) {
   const std::string path = Target("missing/roster.sav");
-  EXPECT_EQ(MessageOf([&] { SaveRoster(table_, path); }), CannotCreate(path, "No such file or directory"));
+  EXPECT_EQ(FailureOf([&] { SaveRoster(table_, path); }), CannotCreate(path, "No such file or directory"));
   EXPECT_TRUE(folder_.Names().empty());
 }
 
 TEST_F(SaveFault, FileOnTheWay) {
   WriteFileBytes(Target("plain"), kOldContent);
   const std::string path = Target("plain/roster.sav");
-  EXPECT_EQ(MessageOf([&] { SaveRoster(table_, path); }), CannotCreate(path, "Not a directory"));
+  EXPECT_EQ(FailureOf([&] { SaveRoster(table_, path); }), CannotCreate(path, "Not a directory"));
   EXPECT_EQ(ReadFileBytes(Target("plain")), kOldContent);
 }
 
@@ -103,7 +93,7 @@ TEST_F(SaveFault, RelativeNameIsShownAsFullPath) {
   std::filesystem::create_directory(Target("sub"));
   const std::string message = RunInChild([&] {
     if (::chdir(folder_.Path().c_str()) != 0) return std::string("chdir");
-    return MessageOf([&] { SaveRoster(table_, "./sub/../roster.sav"); });
+    return FailureOf([&] { SaveRoster(table_, "./sub/../roster.sav"); });
   });
   EXPECT_EQ(message, CannotCreate(Target(), "Permission denied"));
 }
@@ -157,7 +147,7 @@ TEST_P(SaveWriteFault, KeepsTheOldFileAndLeavesNoTemporaryFile) {
   const std::string message = RunInChild([&] {
     const rlimit limit{GetParam(), GetParam()};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("setrlimit");
-    return MessageOf([&] { SaveRoster(table_, Target()); });
+    return FailureOf([&] { SaveRoster(table_, Target()); });
   });
   EXPECT_EQ(message, "Stream write error");
   EXPECT_EQ(ReadFileBytes(Target()), std::string(5000, 'x'));
@@ -170,7 +160,7 @@ TEST_F(SaveFault, WriteFaultOnANewFileLeavesNothing) {
   const std::string message = RunInChild([&] {
     const rlimit limit{100, 100};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("setrlimit");
-    return MessageOf([&] { SaveRoster(table_, Target()); });
+    return FailureOf([&] { SaveRoster(table_, Target()); });
   });
   EXPECT_EQ(message, "Stream write error");
   EXPECT_TRUE(folder_.Names().empty());
@@ -218,7 +208,7 @@ TEST(LoadFault, UnreadableFileLeavesTheRosterAsItWas) {
   const std::string outcome = RunInChild([&] {
     if (!BecomeUnprivileged()) return std::string("cannot drop privileges");
     const auto before = Snapshot(table);
-    std::string message = MessageOf([&] { LoadRoster(table, path); });
+    std::string message = FailureOf([&] { LoadRoster(table, path); });
     return message + (Snapshot(table) == before ? " | roster kept" : " | roster changed");
   });
   EXPECT_EQ(outcome, "Cannot open file \"" + path + "\". Permission denied | roster kept");

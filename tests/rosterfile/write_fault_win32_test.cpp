@@ -12,15 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "roster/error.h"
 #include "rosterfile/roster_file.h"
 #include "tests/rosterfile/example_roster.h"
+#include "tests/support/failure_of.h"
 #include "tests/support/roster_test_support.h"
 
 namespace tolvaro {
 namespace {
 
 using testing::AddExampleCharacters;
+using testing::FailureOf;
 using testing::kExampleFile;
 using testing::PersTableWithFields;
 using testing::ReadFileBytes;
@@ -55,12 +56,7 @@ class SaveWriteFault : public ::testing::TestWithParam<Target> {
   }
 
   std::string SaveMessage() {
-    try {
-      SaveRoster(table_, target_);
-    } catch (const Error& e) {
-      return e.what();
-    }
-    return "no error";
+    return FailureOf([&] { SaveRoster(table_, target_); });
   }
 
   const std::string oldContent_ = std::string(100, 'x');

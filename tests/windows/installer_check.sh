@@ -14,17 +14,8 @@ work=$(mktemp -d)
 export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
 readonly KEY='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tolvaro'
 
-step_name="start"
-failure_reported=false
+source "$(dirname "$0")/../e2e/steps.sh"
 step() { step_name=$1; echo "-- $step_name"; }
-fail() {
-  failure_reported=true
-  echo "FAILED at step: $step_name: $1" >&2
-  shift
-  local detail
-  for detail in "$@"; do printf '%s\n' "$detail" | sed 's/^/  /' >&2; done
-  exit 1
-}
 finish() {
   local status=$?
   wineserver -k 2>/dev/null || true

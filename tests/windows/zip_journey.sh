@@ -19,46 +19,10 @@ source "$here/wine_desktop.sh"
 
 readonly MAIN_TITLE=Tolvaro
 
-# Positions in the main window's client area at its start size (984 x 562),
-# as on Linux: the pages' layout is the program's own.
-readonly TAB_GEN=(40 12) TAB_BAT=(115 12)
-readonly BT_NEW=(59 541) BT_DEL=(164 541) BT_SAVE=(269 541) BT_LOAD=(374 541)
-readonly VG_VALUE_X=194
-vg_row_y() { echo $((46 + 17 * $1 + 8)); }
-readonly VG_LOGIN=1 VG_NAME=2 VG_S=4 VG_M=8
-readonly GR_CLICK_X=424
-gr_row_y() { echo $((51 + 18 * $1)); }
-readonly BAT_RIGHT=350 BAT_CLICK_X=167
-bat_row_y() { echo $((66 + 18 * $1)); }
-readonly CB_NO_WEAPON=(17 444)
-readonly SE_BONUS=(314 459) SE_AMOUNT=(314 482)
-readonly BT_BAT_RES=(840 431)
-readonly MM_BAT_RES=(842 200)
+source "$here/../e2e/journey_layout.sh"
 
-readonly LOGIN1="Иван" NAME1="Страж" LOGIN2="Пётр" NAME2="Наёмник"
-
-# The saved roster in Windows-1251 with CR LF: the second character first, the
-# derived values of strength 2 (239, 48, 100) and fencing 110 (215, 40, 13).
-expected_roster() {
-  printf '%s\r\n' \
-    "<R><F>RecId</F><V>2</V><F>Login</F><V>$LOGIN2</V><F>Name</F><V>$NAME2</V><F>S</F><V>1</V><F>L</F><V>1</V><F>K</F><V>1</V><F>M</F><V>110</V><F>R</F><V>100</V><F>B</F><V>100</V><F>E</F><V>215</V><F>RE</F><V>40</V><F>C</F><V>13</V><F>D</F><V></V></R><R><F>RecId</F><V>1</V><F>Login</F><V>$LOGIN1</V><F>Name</F><V>$NAME1</V><F>S</F><V>2</V><F>L</F><V>1</V><F>K</F><V>1</V><F>M</F><V>100</V><F>R</F><V>100</V><F>B</F><V>100</V><F>E</F><V>239</V><F>RE</F><V>48</V><F>C</F><V>100</V><F>D</F><V></V></R>" |
-    iconv -f UTF-8 -t CP1251
-}
-
-# The first duel of a run, as the Linux test explains: the 2nd character's
-# blow lands on the head, a heavy wound.
-expected_report() {
-  printf '%s\r\n' \
-    "====================" \
-    "$NAME2 не получил ранений" \
-    "====================" \
-    "$NAME1 получил ранение" \
-    "Место попадания: голова" \
-    "Тяжесть ранения: тяжелое" \
-    "===================="
-}
-
-edit_property() { click_at "$VG_VALUE_X" "$(vg_row_y "$1")"; }
+# No character has a description.
+expected_roster() { expected_roster_described ""; }
 
 # set_property ROW TEXT WHAT: puts TEXT into the value of a text row and
 # confirms it with Enter once the editor holds it.
