@@ -161,22 +161,23 @@ tolvaro::DuelSide DuelSideOf(const DuelSidePanel& panel, tolvaro::PersTable& lis
 }  // namespace
 
 DuelPage::DuelPage(tolvaro::PersTable& bat1, tolvaro::PersTable& bat2, QWidget* parent)
-    : QWidget(parent), mdBat1(bat1), mdBat2(bat2) {
+    : ScrollingPage(parent), mdBat1(bat1), mdBat2(bat2) {
   setObjectName("tsBat");
   setAccessibleName(QStringLiteral("Мочильня"));
 }
 
 void DuelPage::Build() {
-  auto* layout = new QHBoxLayout(this);
+  auto* content = new QWidget;
+  auto* layout = new QHBoxLayout(content);
   layout->setContentsMargins(kPageAreaMargins);
   layout->setSpacing(0);
 
-  left = BuildSide(mdBat1, kLeftNames, QStringLiteral(" 1й персонаж "), this);
-  right = BuildSide(mdBat2, kRightNames, QStringLiteral(" 2й персонаж "), this);
+  left = BuildSide(mdBat1, kLeftNames, QStringLiteral(" 1й персонаж "), content);
+  right = BuildSide(mdBat2, kRightNames, QStringLiteral(" 2й персонаж "), content);
   layout->addWidget(left.gbBat, 0);
   layout->addWidget(right.gbBat, 0);
 
-  grBatRes = NewPanel("grBatRes", QStringLiteral(" Результат "), PanelBox::kCaptionedMargins, this);
+  grBatRes = NewPanel("grBatRes", QStringLiteral(" Результат "), PanelBox::kCaptionedMargins, content);
   layout->addWidget(grBatRes, 1);
   auto* resultLayout = new QVBoxLayout(grBatRes);
   resultLayout->setContentsMargins(0, 0, 0, 0);
@@ -203,9 +204,7 @@ void DuelPage::Build() {
 
   // A page already on the screen shows its new controls now, before it is
   // next drawn, rather than a pass of the event loop later.
-  if (isVisible()) {
-    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) control->show();
-  }
+  SetContent(content);
 }
 
 std::vector<QWidget*> DuelPage::TabStops() const {

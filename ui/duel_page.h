@@ -6,6 +6,7 @@
 
 #include "duel/duel_types.h"
 #include "roster/pers_table.h"
+#include "ui/widgets/scrolling_page.h"
 
 class QLabel;
 class QPushButton;
@@ -36,7 +37,8 @@ struct DuelSidePanel {
 // The page tsBat "Мочильня" over the two duel lists: each side's list and
 // options, the result memo and the two command buttons, whose presses it
 // passes on. The page is made empty; its controls are built once, by Build.
-class DuelPage : public QWidget {
+// On a screen too small for its controls the page scrolls.
+class DuelPage : public ScrollingPage {
   Q_OBJECT
 
  public:

@@ -3,11 +3,14 @@
 // offscreen platform's configuration file and QT_SCALE_FACTOR; see
 // CMakeLists.txt), so each run checks the window on one screen.
 
+#include <QCheckBox>
 #include <QLayout>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QtTest>
 #include <memory>
+#include <vector>
 
 #include "tests/ui/ui_test_support.h"
 #include "session/roster_session.h"
@@ -100,6 +103,61 @@ class WindowPlacementTest : public QObject {
     // Where the screen has room for it, the layout's own minimum holds.
     const QSize natural = window.layout()->totalMinimumSize();
     QVERIFY2(window.minimumSize() == natural.boundedTo(room), seen);
+  }
+
+  // However small the window, the duel page's panels stand side by side at
+  // their own sizes, none over another; where the page is smaller than they
+  // need it scrolls, to each control that takes the keyboard focus, and
+  // where it is not, it shows no scroll bar.
+  void duelPageKeepsItsLayoutAndShowsEveryControl() {
+    tolvaro::RosterSession session;
+    TfMain window(session);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto* pages = window.findChild<QTabWidget*>("pcMain");
+    pages->setCurrentIndex(1);
+    QTest::qWait(50);
+
+    const auto placed = [&window](const QWidget* control) {
+      return QRect(control->mapTo(&window, QPoint(0, 0)), control->size());
+    };
+    const std::vector<QWidget*> panels = {window.findChild<QWidget*>("gbBatLeft"),
+                                          window.findChild<QWidget*>("gbBatRiht"),
+                                          window.findChild<QWidget*>("grBatRes")};
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+      QVERIFY(panels[i] != nullptr);
+      const QSize least = panels[i]->minimumSizeHint().expandedTo(panels[i]->minimumSize());
+      QVERIFY2(panels[i]->width() >= least.width() && panels[i]->height() >= least.height(),
+               qPrintable(panels[i]->objectName()));
+      for (std::size_t j = 0; j < i; ++j) {
+        QVERIFY2(!placed(panels[i]).intersects(placed(panels[j])),
+                 qPrintable(panels[i]->objectName() + " over " + panels[j]->objectName()));
+      }
+    }
+
+    // The area the page control gives the page, in the window's coordinates.
+    QWidget* page = pages->currentWidget();
+    const QRect shown = placed(page);
+    const QSize needed = page->minimumSizeHint();
+    if (needed.width() <= shown.width() && needed.height() <= shown.height()) {
+      for (const QScrollBar* bar : page->findChildren<QScrollBar*>()) QVERIFY2(!bar->isVisible(), "a page that fits");
+    }
+    // Controls in every corner of the page, as Tab reaches them.
+    std::vector<QWidget*> controls;
+    for (const char* name : {"btPersPrint", "grBatLeft", "seBatOptAmountRight", "btBatRes"}) {
+      controls.push_back(window.findChild<QWidget*>(name));
+      QVERIFY2(controls.back() != nullptr, name);
+    }
+    controls.push_back(window.findChild<QWidget*>("cgBatOptLeft")->findChildren<QCheckBox*>().back());
+    for (QWidget* control : controls) {
+      control->setFocus(Qt::TabFocusReason);
+      QTRY_VERIFY(control->hasFocus());
+      const QRect at = placed(control);
+      QVERIFY2(shown.contains(at), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5, the page at %6,%7 %8x%9")
+                                                  .arg(control->objectName()).arg(at.x()).arg(at.y())
+                                                  .arg(at.width()).arg(at.height()).arg(shown.x()).arg(shown.y())
+                                                  .arg(shown.width()).arg(shown.height())));
+    }
   }
 };
 
