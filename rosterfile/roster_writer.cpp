@@ -3,7 +3,6 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
-#include <cerrno>
 #include <cstring>
 #include <new>
 #include <memory>
@@ -354,7 +353,7 @@ constexpr const char* kNothingToSave = "Нет персонажей для со�
 // in every file failure.
 [[noreturn]] void FailOutOfMemory(const std::string& fileName) {
   throw FileError("Файл \"%s\" не записан: для его сохранения не хватает памяти."_cp1251,
-                  rosterfile::FullPath(fileName), ENOMEM);
+                  rosterfile::FullPath(fileName), rosterfile::OutOfMemoryError());
 }
 
 void SaveRoster(PersTable& table, const std::string& fileName) {
