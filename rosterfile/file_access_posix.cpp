@@ -253,15 +253,7 @@ int OutOfMemoryError() { return ENOMEM; }
 std::optional<std::string> ReadWholeFile(const std::string& fileName) {
   std::string content;
   const bool read = ReadRegularFile(fileName, [&content](int fd, std::size_t expected) {
-    content.assign(expected + 1, '\0');
-    std::size_t size = 0;
-    for (;;) {
-      if (size == content.size()) content.resize(content.size() * 2);
-      const std::size_t got = ReadSome(fd, content.data() + size, content.size() - size);
-      if (got == 0) break;
-      size += got;
-    }
-    content.resize(size);
+    if (!ReadAll(fd, expected, content)) throw Error(kStreamReadError);
   });
   if (!read) return std::nullopt;
   return content;
