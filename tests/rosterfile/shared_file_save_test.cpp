@@ -180,7 +180,8 @@ TEST_F(SharedFolder, NamedNewFileOfAPrivateFileIsPrivate) {
   file.Write(kNewContent);
   const std::vector<std::string> others = OtherNames();
   ASSERT_EQ(others.size(), 1u);
-  EXPECT_EQ(AccessOf(folder_.File(others[0])).substr(10), "0600");
+  const std::string access = AccessOf(folder_.File(others[0]));
+  EXPECT_TRUE(access.ends_with(" 0600")) << access;
   file.Commit();
   EXPECT_EQ(AccessOf(target_), "4001:4100 0600");
 }
