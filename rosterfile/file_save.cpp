@@ -210,9 +210,7 @@ void FileReplacement::Impl::Commit() {
     return;
   }
   if (file_->Flush() != 0) throw Error(kStreamWriteError);
-  if (replacing_) {
-    if (const SystemError error = system_->OpenAccess(*file_)) FailCreate(fileName_, error);
-  }
+  if (const SystemError error = system_->OpenAccess(*file_)) FailCreate(fileName_, error);
   if (temporary_.empty()) NameNewFile();
   [[maybe_unused]] const SystemError closed = file_->Close();
   system_->Release();

@@ -90,7 +90,8 @@ class FileSystem {
   // and until then the new file stays private. Fails where any of it cannot
   // be carried over.
   virtual SystemError CarryAccess(SystemFile& newFile) = 0;
-  // Gives the new file the target's permissions and attributes.
+  // Gives the new file the target's permissions and attributes, or, where
+  // it replaces nothing, those of any new file.
   virtual SystemError OpenAccess(SystemFile& newFile) = 0;
 
   // Lets go of the target held since Examine.

@@ -143,6 +143,8 @@ class PosixFileSystem : public FileSystem {
   }
   SystemError CarryAccess(SystemFile& newFile) override;
   SystemError OpenAccess(SystemFile& newFile) override {
+    // A file that replaces nothing was made with the mode of any new file.
+    if (!replacing_) return 0;
     return ::fchmod(static_cast<int>(newFile.Native()), old_.st_mode & 07777) == 0 ? 0 : errno;
   }
 
@@ -171,6 +173,7 @@ class PosixFileSystem : public FileSystem {
   std::string target_;
   std::string folder_;
   struct stat old_ {};
+  bool replacing_ = false;
 };
 
 SystemError PosixFileSystem::Examine(const std::string& fileName, SaveTarget& target) {
@@ -194,6 +197,7 @@ SystemError PosixFileSystem::Examine(const std::string& fileName, SaveTarget& ta
     return 0;
   }
   old_ = info;
+  replacing_ = S_ISREG(info.st_mode);
   target.kind = S_ISREG(info.st_mode) ? FileKind::File : S_ISDIR(info.st_mode) ? FileKind::Folder : FileKind::Other;
   // A file without any write bit is read-only even for a user (root) whom
   // the system would let write it; the rename would not ask.
