@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,8 @@ struct InPlaceCase {
   rlim_t fileSizeLimit;
   const char* outcome;  // message | what the file holds
 };
+
+void PrintTo(const InPlaceCase& c, std::ostream* out) { *out << c.description; }
 
 class InPlaceRewrite : public ::testing::TestWithParam<InPlaceCase> {};
 
