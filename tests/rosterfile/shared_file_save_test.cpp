@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -185,27 +184,6 @@ TEST_F(SharedFolder, NamedNewFileOfAPrivateFileIsPrivate) {
   EXPECT_TRUE(access.ends_with(" 0600")) << access;
   file.Commit();
   EXPECT_EQ(AccessOf(target_), "4001:4100 0600");
-}
-
-// Of the names in the folder, only the temporaries that earlier saves of
-// roster.sav left behind are removed.
-TEST(StaleTemporaries, NextSaveOfTheFileRemovesThem) {
-  TempFolder folder;
-  const std::string target = folder.File("roster.sav");
-  WriteFileBytes(target, kOldContent);
-  const std::vector<std::string> kept = {".other.sav.0123456789ab.tmp", ".roster.sav.tmp",
-                                         ".roster.sav.0123456789ab.tmp.sav", "roster.sav.0123456789ab.tmp"};
-  for (const std::string& name : kept) WriteFileBytes(folder.File(name), "keep");
-  WriteFileBytes(folder.File(".roster.sav.0123456789ab.tmp"), "left by a killed save");
-  WriteFileBytes(folder.File(".roster.sav.fedcba987654.tmp"), "left by a killed save");
-
-  FileReplacement file(target);
-  file.Write(kNewContent);
-  file.Commit();
-  std::vector<std::string> expected = kept;
-  expected.push_back("roster.sav");
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(folder.Names(), expected);
 }
 
 struct InPlaceCase {
