@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "roster/quoted_text.h"
+
 namespace tolvaro {
 namespace {
 
@@ -76,9 +78,9 @@ std::optional<std::int32_t> ParseIntegerText(std::string_view text) {
 
 std::string InvalidIntegerMessage(std::string_view text, std::string_view fieldName) {
   std::string message = "'";
-  message += text;
+  message += QuotedText(text);
   message += "' is not a valid integer value for field '";
-  message += fieldName;
+  message += QuotedText(fieldName);
   message += "'";
   return message;
 }
