@@ -89,7 +89,8 @@ TEST_F(QuotingMessages, OrdinaryValuesStandWhole) {
 TEST_F(QuotingMessages, HugeValuesAndNamesStandAsTheirStart) {
   const std::string huge(5'000'000, '9');
   const std::string start = std::string(200, '9') + kEllipsis;
-  EXPECT_EQ(InvalidIntegerMessage(huge, huge), "'" + start + "' is not a valid integer value for field '" + start + "'");
+  EXPECT_EQ(InvalidIntegerMessage(huge, huge),
+            "'" + start + "' is not a valid integer value for field '" + start + "'");
   EXPECT_EQ(FailureOf([&] { table_.Field(kS).SetAsString(huge); }),
             "'" + start + "' is not a valid integer value for field 'S'");
   EXPECT_EQ(FailureOf([&] { table_.FieldByName(huge); }), "mdPers: Field '" + start + "' not found");

@@ -69,7 +69,8 @@ QMessageBox* NewFailureBox(const QString& text, QWidget* parent) {
 }
 
 void ShowFailure(const QString& text, QWidget* window) {
-  const std::unique_ptr<QMessageBox> box(NewFailureBox(text, window != nullptr ? window : QApplication::activeWindow()));
+  QWidget* const over = window != nullptr ? window : QApplication::activeWindow();
+  const std::unique_ptr<QMessageBox> box(NewFailureBox(text, over));
   box->exec();
 }
 

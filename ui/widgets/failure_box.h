@@ -73,11 +73,12 @@ class FailureReport : public QEvent {
 };
 
 // The boundary where failures of the core end: runs action, the core code of
-// one user action on owner, a control or a window. A tolvaro::Error, or running out of memory, ends the
-// action where it arose, with what it did up to there kept, and goes to
-// ReportFailure over owner's window; nothing else of the failure goes on. Whatever event handler
-// runs core code runs it through here, so that no failure travels through
-// the toolkit's frames. Returns whether the action ran to its end.
+// one user action on owner, a control or a window. A tolvaro::Error, or
+// running out of memory, ends the action where it arose, with what it did up
+// to there kept, and goes to ReportFailure over owner's window; nothing else
+// of the failure goes on. Whatever event handler runs core code runs it
+// through here, so that no failure travels through the toolkit's frames.
+// Returns whether the action ran to its end.
 template <typename Action>
 bool RunShowingFailure(QWidget& owner, Action&& action) {
   try {
