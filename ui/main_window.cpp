@@ -89,15 +89,15 @@ RosterFileDialog& TfMain::FileDialog(RosterFileDialog*& dialog, QFileDialog::Acc
 // shows in the failure box.
 
 void TfMain::btNewClick() {
-  RunShowingFailure([this] { session_.rules.NewPers(); });
+  RunShowingFailure(*this, [this] { session_.rules.NewPers(); });
 }
 
 void TfMain::btDelClick() {
-  RunShowingFailure([this] { session_.rules.DeletePers(); });
+  RunShowingFailure(*this, [this] { session_.rules.DeletePers(); });
 }
 
 void TfMain::btSaveClick() {
-  RunShowingFailure([this] {
+  RunShowingFailure(*this, [this] {
     const std::optional<QString> file = FileDialog(sdMain, QFileDialog::AcceptSave, "sdMain").Ask(DialogStartFolder());
     if (!file) return;
     tolvaro::SaveRoster(session_.mdPers, FileNameForCore(*file));
@@ -105,7 +105,7 @@ void TfMain::btSaveClick() {
 }
 
 void TfMain::btLoadClick() {
-  RunShowingFailure([this] {
+  RunShowingFailure(*this, [this] {
     // Raised for the load and lowered again however it ends: nothing else
     // raises it while a load can start.
     tolvaro::SuppressRecalcScope quiet(session_.rules);
@@ -118,11 +118,11 @@ void TfMain::btLoadClick() {
 void TfMain::pcMainChange() {
   if (pcMain->currentWidget() != tsBat) return;
   EnsureBatPage();
-  RunShowingFailure([this] { session_.RefillDuelLists(); });
+  RunShowingFailure(*this, [this] { session_.RefillDuelLists(); });
 }
 
 void TfMain::btBatResClick() {
-  RunShowingFailure([this] {
+  RunShowingFailure(*this, [this] {
     // A failure leaves the memo as it was; the draws it took stay used.
     const tolvaro::DuelOutcome outcome =
         tolvaro::ResolveDuel(tsBat->FirstSide(), tsBat->SecondSide(), session_.random);
@@ -134,7 +134,7 @@ void TfMain::btBatResClick() {
 }
 
 void TfMain::btPersPrintClick() {
-  RunShowingFailure([this] {
+  RunShowingFailure(*this, [this] {
     // Emptied first: a list without the character fields leaves it empty.
     tsBat->ClearResult();
     tsBat->ShowResult(tolvaro::PersSheetLines(session_.mdBat1));

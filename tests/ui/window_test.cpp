@@ -832,6 +832,10 @@ class WindowTest : public QObject {
     QTest::newRow("bad integer in a file")
         << RosterFile({Record(1, "a", 1, 100, 1, 1, 1), "<F>Login</F><V>b</V><F>S</F><V>abc</V>"})
         << "'abc' is not a valid integer value for field 'S'";
+    // A damaged file: the box quotes the start of the value.
+    QTest::newRow("huge bad integer in a file")
+        << RosterFile({Record(1, "a", 1, 100, 1, 1, 1), "<F>S</F><V>" + QByteArray(5'000'000, '9') + "x</V>"})
+        << u'\'' + QString(200, u'9') + QStringLiteral("…' is not a valid integer value for field 'S'");
   }
   void failuresAreShownInTheBox() {
     QFETCH(QByteArray, file);
@@ -845,6 +849,8 @@ class WindowTest : public QObject {
     QCOMPARE(box.text, text);
     QCOMPARE(box.title, ApplicationTitle(QCoreApplication::applicationFilePath()));
     QCOMPARE(box.icon, int(QMessageBox::Critical));
+    QCOMPARE(box.parent, window);
+    QCOMPARE(box.modality, Qt::WindowModal);
     QVERIFY(!tool->session.rules.SuppressRecalc());
     // A failed load loses nothing: the roster is exactly as it was.
     QCOMPARE(Pers().RecordCount(), std::size_t{1});

@@ -58,13 +58,13 @@ QMimeData* FieldMemo::createMimeDataFromSelection() const {
 void FieldMemo::UserChanged() {
   if (loading_ || userChanged_) return;
   userChanged_ = true;
-  RunShowingFailure([this] { link_.BeginEdit(); });
+  RunShowingFailure(*this, [this] { link_.BeginEdit(); });
 }
 
 void FieldMemo::FinishEntry() {
   if (!userChanged_ || !link_.HasRecord()) return;
   userChanged_ = false;
-  RunShowingFailure([this] { link_.Table().Field(field_).SetAsString(ToCp1251(Text())); });
+  RunShowingFailure(*this, [this] { link_.Table().Field(field_).SetAsString(ToCp1251(Text())); });
 }
 
 void FieldMemo::focusOutEvent(QFocusEvent* event) {

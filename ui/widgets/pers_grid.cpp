@@ -87,7 +87,7 @@ void PersGrid::ChooseRow(const QModelIndex& current) {
   if (movingItself_ || !current.isValid()) return;
   const QVariant recId = proxy_->mapToSource(current).data(PersTableModel::RecIdRole);
   if (!recId.isValid()) return;
-  RunShowingFailure([&] { model_->Table().GoToRecId(recId.value<qint32>()); });
+  RunShowingFailure(*this, [&] { model_->Table().GoToRecId(recId.value<qint32>()); });
 }
 
 void PersGrid::ChooseFirstShownRow() {

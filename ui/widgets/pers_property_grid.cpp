@@ -22,7 +22,7 @@ constexpr const char* kUserChanged = "userChanged";
 void MarkUserChanged(QWidget* editor, PersRecordModel& model) {
   if (!editor->property(kUserChanged).toBool()) {
     editor->setProperty(kUserChanged, true);
-    RunShowingFailure([&model] { model.StartEdit(); });
+    RunShowingFailure(*editor, [&model] { model.StartEdit(); });
   }
 }
 
@@ -77,9 +77,9 @@ void PropertyDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
       setEditorData(editor, index);
       return;
     }
-    RunShowingFailure([&] { model->setData(index, *entry); });
+    RunShowingFailure(*editor, [&] { model->setData(index, *entry); });
   } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
-    RunShowingFailure([&] { model->setData(index, edit->text()); });
+    RunShowingFailure(*editor, [&] { model->setData(index, edit->text()); });
   }
 }
 
