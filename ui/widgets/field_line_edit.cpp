@@ -1,6 +1,7 @@
 #include "ui/widgets/field_line_edit.h"
 
 #include <QScopedValueRollback>
+#include <utility>
 
 #include "ui/models/entry_check.h"
 #include "ui/widgets/entry_hint.h"
@@ -10,7 +11,12 @@ namespace tolvaro::ui {
 FieldLineEdit::FieldLineEdit(int limit, QWidget* parent) : QLineEdit(parent), limit_(limit) {
   // Read from the editor itself: textChanged may still carry the text of a
   // change that Edited has corrected since.
-  connect(this, &QLineEdit::textChanged, this, [this] { before_ = text(); });
+  connect(this, &QLineEdit::textChanged, this, [this] {
+    before_ = text();
+    if (checking_) return;
+    // The change the user made has been handled; any other is the program's.
+    if (!std::exchange(edited_, false)) modified_ = false;
+  });
   connect(this, &QLineEdit::textEdited, this, &FieldLineEdit::Edited);
 }
 
@@ -42,6 +48,11 @@ void FieldLineEdit::Edited() {
   const QString hint = LeftOutHint(entry, limit_);
   if (!hint.isEmpty()) ShowEntryHint(*this, hint);
   before_ = text();
+  // A correction by the program is no end to the user's changes, and an entry
+  // refused whole is no change.
+  modified_ = modified_ || before_ != before;
+  setModified(modified_);
+  edited_ = true;
   if (before_ != before) emit UserChanged();
 }
 

@@ -28,6 +28,11 @@ class FieldLineEdit : public QLineEdit {
   // The text before the change being handled.
   QString before_;
   bool checking_ = false;
+  // Whether the user changed the text since the program set it
+  // (QLineEdit::isModified, which a correction would clear).
+  bool modified_ = false;
+  // Edited ran for the change whose textChanged is still to come.
+  bool edited_ = false;
 };
 
 }  // namespace tolvaro::ui
