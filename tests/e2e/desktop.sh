@@ -219,6 +219,20 @@ clear_clipboard() {
   wait_for 10 "the clipboard is cleared" clipboard_matches "$desktop_work/marker"
 }
 
+# put_on_clipboard FILE: the clipboard holds the text of FILE, served as
+# UTF-8 text as a desktop program serves it.
+put_on_clipboard() {
+  xclip -selection clipboard -t UTF8_STRING -i "$1" >/dev/null 2>&1 </dev/null
+  wait_for 10 "the clipboard takes the text" clipboard_matches "$1"
+}
+
+# paste_text TEXT: Ctrl+V of TEXT into the focused control.
+paste_text() {
+  printf '%s' "$1" >"$desktop_work/pasted"
+  put_on_clipboard "$desktop_work/pasted"
+  keys ctrl+v
+}
+
 # copy_expecting TEXT_FILE DESCRIPTION: Ctrl+A, Ctrl+C in the focused control
 # and waits until the clipboard holds exactly the bytes of TEXT_FILE.
 copy_expecting() {
