@@ -114,8 +114,10 @@ require_tools() {
 
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
-# desktop_start SHOTS_DIR: a 1024x768 X server at 96 dpi on a free display,
-# a window manager and the keyboard map of keyboard.sh.
+# desktop_start SHOTS_DIR [PANEL]: a 1024x768 X server at 96 dpi on a free
+# display, a window manager and the keyboard map of keyboard.sh. With PANEL,
+# the window manager keeps a strip of that many pixels free along the bottom
+# of the screen, as a desktop's panel or task bar does.
 desktop_start() {
   unset DISPLAY  # never the desktop the test was started from
   shots_dir=$1
@@ -132,7 +134,13 @@ desktop_start() {
   wait_for 20 "the X server reports its display" test -s "$desktop_work/display"
   DISPLAY=":$(head -n1 "$desktop_work/display")"
   export DISPLAY
-  openbox --sm-disable >"$desktop_work/openbox.log" 2>&1 &
+  local margins=()
+  if [ -n "${2:-}" ]; then
+    printf '<?xml version="1.0" encoding="UTF-8"?>\n<openbox_config xmlns="http://openbox.org/3.4/rc">%s</openbox_config>\n' \
+      "<margins><top>0</top><bottom>$2</bottom><left>0</left><right>0</right></margins>" >"$desktop_work/openbox.xml"
+    margins=(--config-file "$desktop_work/openbox.xml")
+  fi
+  openbox --sm-disable "${margins[@]}" >"$desktop_work/openbox.log" 2>&1 &
   wm_pid=$!
   wait_for 20 "the window manager runs" wm_running
   wait_for 10 "the keyboard map with the Russian letters is loaded" load_keymap
