@@ -51,20 +51,6 @@ TEST(TextCodec, EachMissingCharacterBecomesOneQuestionMark) {
   }
 }
 
-TEST(TextCodec, LackingCharactersAreNamedOnceInOrder) {
-  struct Case {
-    QString text;
-    QStringList lacking;
-  };
-  const Case cases[] = {
-      {QString::fromUtf16(u"Ёж\u00a0\u2116\u0098"), {}},
-      {QString::fromUtf16(u"\u0395\u03bb\u0395 \U0001F600"),
-       {QString::fromUtf16(u"\u0395"), QString::fromUtf16(u"\u03bb"), QString::fromUtf16(u"\U0001F600")}},
-      {QString(QChar(0xD800)) + u'x', {QString(QChar(0xD800))}},  // a surrogate without its pair
-  };
-  for (const Case& c : cases) EXPECT_EQ(LackingInCp1251(c.text), c.lacking) << c.text.toStdString();
-}
-
 // What an editor takes of an entry: line breaks as the field takes them,
 // what the code page lacks left out, the rest as far as it fits.
 TEST(EntryCheck, KeepsWhatTheFieldKeeps) {
@@ -84,6 +70,7 @@ TEST(EntryCheck, KeepsWhatTheFieldKeeps) {
       {u"ab\ncd", 4, LineBreaks::CrLf, u"ab\n", 0, true},
       {u"ab\ncd", 3, LineBreaks::Blank, u"ab ", 0, true},
       {u"\u0395\U0001F600 ёж\u0395", 50, LineBreaks::Blank, u" ёж", 2, false},
+      {u"\xD800x\u00a0\u2116\u0098", 50, LineBreaks::Blank, u"x\u00a0\u2116\u0098", 1, false},  // a lone surrogate
       {u"жжж", 0, LineBreaks::Blank, u"", 0, true},
       {u"", 0, LineBreaks::CrLf, u"", 0, false},
   };

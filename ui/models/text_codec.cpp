@@ -18,15 +18,4 @@ std::string ToCp1251(QStringView text) {
   return out;
 }
 
-QStringList LackingInCp1251(QStringView text) {
-  QStringList lacking;
-  for (qsizetype i = 0; i < text.size();) {
-    const qsizetype length = CharacterLength(text, i);
-    const QStringView character = text.mid(i, length);
-    if (!Cp1251Byte(character) && !lacking.contains(character)) lacking.push_back(character.toString());
-    i += length;
-  }
-  return lacking;
-}
-
 }  // namespace tolvaro::ui

@@ -2,7 +2,6 @@
 
 #include <QLatin1StringView>
 #include <QString>
-#include <QStringList>
 #include <QStringView>
 #include <optional>
 #include <string>
@@ -24,10 +23,6 @@ std::optional<char> Cp1251Byte(QStringView character);
 
 // One byte per character; a character the code page lacks becomes "?".
 std::string ToCp1251(QStringView text);
-
-// The characters of text that the code page lacks, each once, in the order
-// in which they first occur; a surrogate pair is one character.
-QStringList LackingInCp1251(QStringView text);
 
 // The length of the character that starts at position in text: 2 for a
 // surrogate pair, else 1.
