@@ -19,7 +19,7 @@ constexpr const char* kUninstaller = "uninstall.exe";
 QString KnownFolder(REFKNOWNFOLDERID id) {
   PWSTR path = nullptr;
   QString folder;
-  if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &path))) {
+  if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path))) {
     folder = QDir::fromNativeSeparators(QString::fromWCharArray(path));
   }
   CoTaskMemFree(path);

@@ -6,9 +6,10 @@
 # puts a name alone into the program's own folder (a portable copy's) and
 # offers that file again; the roster is then saved into a folder with a
 # Cyrillic name in the user's profile, the file's bytes compared, the roster
-# deleted and
-# loaded back, and on "Мочильня" a duel fought whose report, copied from the
-# memo through the clipboard, must be the expected text byte for byte.
+# deleted and loaded back, and on "Мочильня" a duel fought whose report,
+# copied from the memo through the clipboard, must be the expected text byte
+# for byte. Last, a copy in the user's programs folder, where the installer
+# puts the program, saves a name alone into the user's documents.
 #
 # Usage: zip_journey.sh PACKAGE_ZIP CLIPBOARD_TOOL_EXE SCREENSHOTS_DIR
 set -euo pipefail
@@ -36,6 +37,13 @@ set_property() {
   paste_text "$2"
   copy_text_expecting "${4:-$2}" "$3 shows the pasted text"
   keys Return
+}
+
+# saved_in_profile NAME: a file NAME lies in the user's profile outside
+# AppData (wine names the documents folder in the prefix's language).
+saved_in_profile() {
+  local profile="$drive_c/users/$user"
+  [ -n "$(find "$profile" -path "$profile/AppData" -prune -o -name "$1" -print -quit)" ]
 }
 
 # dialog_titled TITLE: the open dialog's title bar reads TITLE.
@@ -88,8 +96,9 @@ folder="$drive_c/users/$user/Документы/Ролевая"
 mkdir -p "$folder"
 saved="$folder/партия.sav"
 saved_windows="C:\\users\\$user\\Документы\\Ролевая\\партия.sav"
-# What the first save is given: a name alone.
-readonly PORTABLE_NAME="портативный"
+# What the first save is given: a name alone; and the save of the program
+# where the installer puts it.
+readonly PORTABLE_NAME="портативный" INSTALLED_NAME="установленный"
 expected_roster >"$desktop_work/expected.sav"
 expected_report >"$desktop_work/expected_report.txt"
 
@@ -187,5 +196,27 @@ point_at "${BT_BAT_RES[@]}"
 click_at "${BT_BAT_RES[@]}"
 click_at "${MM_BAT_RES[@]}"
 copy_expecting "$desktop_work/expected_report.txt" "the memo's text, copied, is the expected report"
+
+step "installed: the program ends; a copy goes where the installer puts it"
+kill "$program_pid"
+wait "$program_pid" 2>/dev/null || true
+program_pid=""
+programs="$drive_c/users/$user/AppData/Local/Programs"
+mkdir -p "$programs"
+cp -r "$drive_c/Tolvaro" "$programs/Tolvaro"
+rm -f "$programs/Tolvaro/"*.sav
+start_wine_program "C:\\users\\$user\\AppData\\Local\\Programs\\Tolvaro\\Tolvaro.exe"
+
+step "installed: a name alone is saved into the user's documents, though he may write beside the program"
+click_at "${BT_NEW[@]}"
+point_at "${BT_SAVE[@]}"
+click_at "${BT_SAVE[@]}"
+wait_for_dialog
+paste_text "$INSTALLED_NAME"
+keys Return
+wait_for_main_window
+wait_for 10 "the file $INSTALLED_NAME.sav is written outside AppData in the user's profile" \
+  saved_in_profile "$INSTALLED_NAME.sav"
+test ! -e "$programs/Tolvaro/$INSTALLED_NAME.sav" || fail "the file went beside the installed program"
 
 desktop_finish
