@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "ui/widgets/failure_box.h"
+#include "ui/widgets/field_line_edit.h"
 #include "ui/widgets/frameless_spin_style.h"
 #include "ui/widgets/range_spin_box.h"
 
@@ -38,9 +39,9 @@ QWidget* PropertyDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
   PersRecordModel* model = &model_;  // outlives the editors
   switch (row->editor) {
     case PropertyRow::Editor::Text: {
-      auto* edit = new QLineEdit(parent);
+      auto* edit = new FieldLineEdit(model_.TextLimit(index), parent);
       edit->setFrame(false);
-      connect(edit, &QLineEdit::textEdited, edit, [edit, model] { MarkUserChanged(edit, *model); });
+      connect(edit, &FieldLineEdit::UserChanged, edit, [edit, model] { MarkUserChanged(edit, *model); });
       return edit;
     }
     case PropertyRow::Editor::Spin: {
