@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -62,41 +61,21 @@ std::optional<std::int32_t> PlainDecimal(std::string_view text) {
   return negative ? -value : value;
 }
 
-// The '<' of a text one after the other. Eight bytes are looked at in one
-// step, since a roster file holds a '<' every few bytes.
+// The '<' of a text one after the other.
 class AngleScan {
  public:
   AngleScan(const char* begin, const char* end) : next_(begin), end_(end) {}
 
   // The next '<', or nullptr at the end.
   const char* Next() {
-    for (;;) {
-      if (angles_ != 0) {
-        const char* const at = word_ + std::countr_zero(angles_) / 8;
-        angles_ &= angles_ - 1;
-        return at;
-      }
-      if (std::endian::native != std::endian::little || end_ - next_ < 8) break;
-      std::uint64_t bytes;
-      std::memcpy(&bytes, next_, sizeof bytes);
-      const std::uint64_t x = bytes ^ 0x3C3C3C3C3C3C3C3C;
-      constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
-      // The top bit of each byte that is '<', and no other bit.
-      angles_ = ~(((x & kLow7) + kLow7) | x | kLow7);
-      word_ = next_;
-      next_ += 8;
-    }
-    for (; next_ < end_; ++next_) {
-      if (*next_ == '<') return next_++;
-    }
-    return nullptr;
+    const char* const at = static_cast<const char*>(std::memchr(next_, '<', static_cast<std::size_t>(end_ - next_)));
+    next_ = at == nullptr ? end_ : at + 1;
+    return at;
   }
 
  private:
   const char* next_;
   const char* end_;
-  const char* word_ = nullptr;
-  std::uint64_t angles_ = 0;
 };
 
 // The positions of the name and value tags within one record's text, by

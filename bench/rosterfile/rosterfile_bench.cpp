@@ -3,8 +3,10 @@
 // finding every "<" once; for a save, writing the same bytes into an
 // existing file and syncing it to the disk, as a save syncs its file. The
 // literal reading of the format runs on 10,000 characters to show what a
-// linear reader saves. The peak memory of a load is measured apart, by
-// rosterfile_load_memory (load_memory.cpp).
+// linear reader saves. The text alone, made from the roster or read into
+// it without any file, shows what the formatting and the parsing cost
+// beside the disk and the system calls. The peak memory of a load is
+// measured apart, by rosterfile_load_memory (load_memory.cpp).
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -132,6 +134,26 @@ void BM_LoadFloor(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fixture.bytes.size()));
 }
 
+// The roster's text made in memory: the formatting without the file.
+void BM_SaveText(benchmark::State& state) {
+  Fixture& fixture = FixtureFor(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(SaveRosterText(*fixture.table).size());
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fixture.bytes.size()));
+}
+
+// The file's bytes, already in memory, read into the roster: the parsing
+// and the table's records without the file.
+void BM_LoadText(benchmark::State& state) {
+  Fixture& fixture = FixtureFor(static_cast<int>(state.range(0)));
+  LoadTarget& target = LoadTargetFor(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    SuppressRecalcScope quiet(target.roster);
+    LoadRosterText(target.table, fixture.bytes);
+  }
+  if (target.table.RecordCount() != fixture.table->RecordCount()) state.SkipWithError("records lost");
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fixture.bytes.size()));
+}
+
 void BM_LiteralLoad(benchmark::State& state) {
   Fixture& fixture = FixtureFor(static_cast<int>(state.range(0)));
   PersTable table("mdPers");
@@ -162,6 +184,8 @@ BENCHMARK(BM_Save)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillise
 BENCHMARK(BM_SaveFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Load)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveText)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadText)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadOneLongRecord)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LiteralLoad)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
