@@ -38,6 +38,11 @@ class PersTable {
   const FieldDef& Def(int index) const { return fields_.at(static_cast<std::size_t>(index)); }
   TableField Field(int index);
   TableField FieldByName(std::string_view name);
+  // The same fields for reading only.
+  const TableField Field(int index) const { return const_cast<PersTable*>(this)->Field(index); }
+  const TableField FieldByName(std::string_view name) const {
+    return const_cast<PersTable*>(this)->FieldByName(name);
+  }
   std::optional<TableField> FindField(std::string_view name);
   int FieldIndex(std::string_view name) const;  // -1 when there is none
   // Adds a field at the end. REQUIRES: the table is closed and has no field

@@ -55,6 +55,7 @@ void RosterSession::CommitPending() {
   std::vector<PersRecord> removed;
   if (!inserting) removed.push_back(mdPers.Record(at));
   mdPers.Settle();
+  if (!inserting && removed.front() == mdPers.Record(at)) return;  // the same values again: no change
   history_.AddRecordsStep(pendingInfo_, at, std::move(removed), 1, before);
 }
 
@@ -67,9 +68,12 @@ void RosterSession::NewCharacter() {
 
 void RosterSession::DeleteCharacter() {
   if (mdPers.RecordCount() == 0 || mdPers.State() == TableState::Insert) {
-    rules.DeletePers();  // drops a pending new record, deletes nothing
+    rules.DeletePers();  // nothing, or a pending new record dropped: no record goes
     return;
   }
+  // An edit of the character is kept as a step of its own before it goes, so
+  // that undoing the delete gives back the character as the user left it.
+  CommitPending();
   const StepInfo info = StepOn(StepKind::DeleteCharacter);
   const PersTable::Cursor before = mdPers.CursorNow();
   const std::size_t at = *mdPers.CurrentRow();
@@ -81,16 +85,14 @@ void RosterSession::DeleteCharacter() {
 template <typename Write>
 void RosterSession::WriteField(int field, Write write) {
   if (!mdPers.IsOpen() || mdPers.CurrentRecord() == nullptr) return;
-  const bool inserting = mdPers.State() == TableState::Insert;
-  const PersTable::Cursor before = mdPers.CursorNow();
-  const std::size_t at = *mdPers.CurrentRow();
-  std::vector<PersRecord> removed;
-  if (!inserting) removed.push_back(mdPers.Record(at));
-  pendingInfo_ = StepOn(StepKind::EditField, field);
+  // The change stays pending as the table's rules say; it becomes a step
+  // when it is committed, named after the field written last.
+  if (mdPers.Modified()) {
+    pendingInfo_.field = field;  // the character as it was named before the change
+  } else {
+    pendingInfo_ = StepOn(StepKind::EditField, field);
+  }
   write();
-  mdPers.Post();
-  if (!inserting && removed.front() == mdPers.Record(at)) return;  // the same values again: no step
-  history_.AddRecordsStep(pendingInfo_, at, std::move(removed), 1, before);
 }
 
 void RosterSession::SetField(int field, std::string_view text) {
@@ -114,12 +116,16 @@ void RosterSession::Load(const std::string& fileName) {
 }
 
 void RosterSession::Save(const std::string& fileName) {
-  CommitPending();
+  // The save's walk commits a pending change once it has found characters
+  // to save; committed here first, it is a step like any other.
+  if (mdPers.RecordCount() > 0) CommitPending();
   SaveRoster(mdPers, fileName);
 }
 
 void RosterSession::ChooseCharacter(std::int32_t recId) {
-  CommitPending();
+  // Choosing the row already current moves nothing and settles nothing.
+  const FieldValue& current = mdPers.CurrentValue(kRecId);
+  if (current.isNull || current.number != recId) CommitPending();
   mdPers.GoToRecId(recId);
 }
 
@@ -141,6 +147,12 @@ std::vector<std::string> RosterSession::Duel(const DuelChoice& first, const Duel
 }
 
 std::vector<std::string> RosterSession::Sheet() { return PersSheetLines(mdBat1); }
+
+const StepInfo* RosterSession::NextUndo() const {
+  return mdPers.Modified() ? &pendingInfo_ : history_.NextUndo();
+}
+
+const StepInfo* RosterSession::NextRedo() const { return mdPers.Modified() ? nullptr : history_.NextRedo(); }
 
 void RosterSession::Undo() {
   CommitPending();

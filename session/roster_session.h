@@ -50,11 +50,12 @@ class RosterSession {
   void NewCharacter();
   void DeleteCharacter();
 
-  // An editor's value for a field of the current character, committed with
-  // the derived values that the change rule computes from it. Nothing
+  // An editor's value for a field of the current character, written with the
+  // derived values that the change rule computes from it; the change stays
+  // pending as the table's rules say, and becomes a step once committed (by
+  // a move, a new character, a save, the duel page, or Undo). Nothing
   // without a current character. A value that the field or the rule refuses
-  // fails as the table says and stays pending, as written, until the next
-  // step or move commits it.
+  // fails as the table says, what was written staying pending.
   void SetField(int field, std::string_view text);
   void SetField(int field, double number);
 
@@ -77,17 +78,19 @@ class RosterSession {
   std::vector<std::string> Duel(const DuelChoice& first, const DuelChoice& second);
   std::vector<std::string> Sheet();
 
-  // The steps that Undo and Redo would take; null when there is none.
-  const StepInfo* NextUndo() const { return history_.NextUndo(); }
-  const StepInfo* NextRedo() const { return history_.NextRedo(); }
+  // The steps that Undo and Redo would take; null when there is none. A
+  // pending change is the next to undo, and leaves nothing to redo, since
+  // committing it will cut the redo off.
+  const StepInfo* NextUndo() const;
+  const StepInfo* NextRedo() const;
   void Undo();
   void Redo();
 
  private:
   template <typename Write>
   void WriteField(int field, Write write);
-  // A change left pending by a refused value is committed, as the next move
-  // would commit it, as a step of its own.
+  // A modified pending change is committed as the next move would commit
+  // it, as a step of its own.
   void CommitPending();
   StepInfo StepOn(StepKind kind, int field = -1) const;
   std::string CurrentCharacter() const;
@@ -98,7 +101,7 @@ class RosterSession {
   PersRoster rules;
   DuelRandom random;
   RosterHistory history_;
-  StepInfo pendingInfo_;  // the edit whose refused value is pending
+  StepInfo pendingInfo_;  // the step that committing the pending change makes
 };
 
 }  // namespace tolvaro

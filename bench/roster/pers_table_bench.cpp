@@ -19,7 +19,6 @@ void FillRealistic(PersTable& pers, PersRoster& roster, std::int64_t count) {
   std::uniform_int_distribution<int> attribute(1, 5);
   std::uniform_int_distribution<int> skill(10, 100);
   const std::string description(200, 'd');
-  SuppressRecalcScope quiet(roster);
   pers.Close();
   pers.Open();
   for (std::int64_t i = 0; i < count; ++i) {
@@ -102,7 +101,6 @@ void BM_NewPersAfterTheLargestRecId(benchmark::State& state) {
     AddPersFields(pers);
     PersRoster roster(pers);
     {
-      SuppressRecalcScope quiet(roster);
       pers.Open();
       pers.Append();
       pers.Field(kRecId).SetAsFloat(std::numeric_limits<std::int32_t>::max());

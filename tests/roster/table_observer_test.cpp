@@ -181,7 +181,6 @@ const std::vector<Step>& Steps() {
        [](PersTable& t, PersRoster&, PersTable& other, std::mt19937&) { other.CopyFrom(t); }},
       {"load-like under hold",
        [](PersTable& t, PersRoster& r, PersTable&, std::mt19937& g) {
-         SuppressRecalcScope quiet(r);
          t.HoldNotifications();
          t.Close();
          t.Open();

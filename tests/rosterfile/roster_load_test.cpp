@@ -24,20 +24,16 @@ using testing::Snapshot;
 using testing::TempFolder;
 using testing::WriteFileBytes;
 
-// The roster as the window holds it: the table with the change rule hooked
-// on, loaded under SuppressRecalc as the load command does.
+// The roster as the window holds it, with its rules beside it.
 class RosterLoad : public ::testing::Test {
  protected:
   void Load(const std::string& bytes) {
-    SuppressRecalcScope quiet(roster_);
     LoadRosterText(table_, bytes);
   }
   void LoadFile(const std::string& path) {
-    SuppressRecalcScope quiet(roster_);
     LoadRoster(table_, path);
   }
   void AddExample() {
-    SuppressRecalcScope quiet(roster_);
     AddExampleCharacters(table_);
   }
   std::string Text(std::size_t row, PersField field) const { return RowText(table_, row, field); }

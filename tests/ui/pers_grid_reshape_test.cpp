@@ -40,6 +40,7 @@ class PersGridReshapeTest : public QObject {
     tolvaro::AddPersFields(pers);
     tolvaro::PersRoster roster(pers);
     PersGrid grid(pers, Columns());
+    QObject::connect(&grid, &PersGrid::RecordChosen, &grid, [&pers](qint32 recId) { pers.GoToRecId(recId); });
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
     for (const char* name : {"a", "b", "c"}) {

@@ -247,6 +247,7 @@ class PersGridTest : public QObject {
     tolvaro::AddPersFields(pers);
     tolvaro::PersRoster roster(pers);
     PersGrid grid(pers, Columns());
+    QObject::connect(&grid, &PersGrid::RecordChosen, &grid, [&pers](qint32 recId) { pers.GoToRecId(recId); });
     QAbstractItemModelTester tester(grid.model());
     grid.resize(400, 300);
     grid.show();
