@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "roster/quoted_text.h"
+
 namespace tolvaro {
 namespace {
 
@@ -27,6 +29,8 @@ std::optional<std::uint32_t> ParseHex(std::string_view digits) {
 }
 
 // Magnitude of a decimal number, capped just past the largest one that fits.
+// Once past the cap the text is refused whatever follows, so the rest of a
+// long run of digits is not read.
 std::optional<std::uint64_t> ParseDecimal(std::string_view digits) {
   if (digits.empty()) return std::nullopt;
   constexpr std::uint64_t kCap = std::uint64_t{1} << 32;
@@ -34,7 +38,7 @@ std::optional<std::uint64_t> ParseDecimal(std::string_view digits) {
   for (char c : digits) {
     if (c < '0' || c > '9') return std::nullopt;
     value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    if (value > kCap) value = kCap;
+    if (value > kCap) return kCap;
   }
   return value;
 }
@@ -76,9 +80,9 @@ std::optional<std::int32_t> ParseIntegerText(std::string_view text) {
 
 std::string InvalidIntegerMessage(std::string_view text, std::string_view fieldName) {
   std::string message = "'";
-  message += text;
+  message += QuotedText(text);
   message += "' is not a valid integer value for field '";
-  message += fieldName;
+  message += QuotedText(fieldName);
   message += "'";
   return message;
 }

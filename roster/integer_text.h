@@ -14,7 +14,8 @@ namespace tolvaro {
 // follow the digits. Gives nothing for any other text, the empty text included.
 std::optional<std::int32_t> ParseIntegerText(std::string_view text);
 
-// "'%s' is not a valid integer value for field '%s'".
+// "'%s' is not a valid integer value for field '%s'", text and fieldName
+// quoted as QuotedText gives them (roster/quoted_text.h).
 std::string InvalidIntegerMessage(std::string_view text, std::string_view fieldName);
 
 // Decimal form: digits with a leading "-" for negatives, nothing else.

@@ -9,6 +9,7 @@
 #include "roster/held_notifications.h"
 #include "roster/field_name.h"
 #include "roster/pers_record.h"
+#include "roster/quoted_text.h"
 
 namespace tolvaro {
 namespace {
@@ -48,7 +49,7 @@ std::optional<TableField> PersTable::FindField(std::string_view name) {
 
 TableField PersTable::FieldByName(std::string_view name) {
   const int index = FieldIndex(name);
-  if (index < 0) Fail("Field '" + std::string(name) + "' not found");
+  if (index < 0) Fail("Field '" + QuotedText(name) + "' not found");
   return TableField(*this, index);
 }
 

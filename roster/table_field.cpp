@@ -7,6 +7,7 @@
 #include "roster/error.h"
 #include "roster/integer_text.h"
 #include "roster/pers_table.h"
+#include "roster/quoted_text.h"
 
 namespace tolvaro {
 double RoundHalfEven(double value) {
@@ -28,7 +29,7 @@ double ValueAsFloat(FieldKind kind, const FieldValue& value) {
   const char* end = begin + value.text.size();
   const auto parsed = std::from_chars(begin, end, result);
   if (value.text.empty() || parsed.ec != std::errc{} || parsed.ptr != end) {
-    throw Error("'" + value.text + "' is not a valid floating point value");
+    throw Error("'" + QuotedText(value.text) + "' is not a valid floating point value");
   }
   return result;
 }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "rosterfile/file_system.h"
+
 namespace tolvaro::rosterfile {
 
 // File names are the file system's bytes on a POSIX system and UTF-8 on
@@ -55,34 +57,45 @@ enum class NewFileKind { UnnamedWherePossible, Named };
 // target and creates the new file; Write adds bytes to it; Commit flushes it
 // to the disk and only then puts it in the target's place with one rename,
 // so an existing file is never left half written. A symbolic link is
-// followed: the file it names is replaced. The new file keeps what the
-// system records of the replaced one besides its content: on a POSIX system
-// its permission bits (and its owner, where the user may give files away);
-// on Windows its attributes (hidden, system, not indexed), the archive bit
-// set as for any changed file.
+// followed: the file it names is replaced. Temporaries that earlier saves of
+// the same file left behind (a process killed during a save) are removed.
+//
+// Who may use the file stays as it was. The new file takes over the old
+// one's owner where the user may give files away (else it is the saver's),
+// its group, permission bits, access ACL and the user's extended attributes
+// (user.*) on a POSIX system; its owner, group, DACL and attributes (hidden,
+// system, not indexed; the archive bit set as for any changed file) on
+// Windows. Until just before the rename the new file of an existing file is
+// readable by its owner only.
 // On a POSIX system, an unnamed new file is first linked to a hidden name for
 // that rename, since a link cannot replace a file: a death between the two
 // calls leaves that complete file behind. Where there is no file to replace,
 // the link gives it the target's name at once.
 // Until Commit has succeeded, destruction removes the new file and the
-// target keeps its old content.
+// target keeps its old content. Once the new content is flushed to the disk
+// the save is done: a close that fails after it is no failure.
 //
-// Rewriting in place. Two targets are written over instead of replaced: a
+// Rewriting in place. Some targets are written over instead of replaced: a
 // file with more than one hard link (a new file would take the place of one
-// name only, and the others would keep the old content), and a file that
-// the user may write in a folder where no new file can be made (the folder
-// refuses it: EACCES, EPERM, EROFS on a POSIX system; access denied on
-// Windows). The constructor then opens the file and
-// reads its old content, which stays in memory; Write only gathers the new
-// bytes; Commit empties the file, writes the new content and flushes it to
-// the disk. Should a write or the flush fail, the old content is written
-// back and flushed before the failure is reported, so the file is as it was
-// (unless even that fails: a disk that another program filled meanwhile).
-// The file keeps its identity, its links, owner and permission bits. Such a
-// rewrite is not atomic: a process killed during Commit leaves the file
-// with its old content, empty, or holding the first part of the new content
-// (the whole of it once the writing is done); killed while the old content
-// is written back, the first part of the old content. A machine that stops
+// name only, and the others would keep the old content); a file whose group,
+// owner, ACL or attributes a new file could not be given (a group the user
+// is not in); a file that the user may write in a folder where no new file
+// can be made (the folder refuses it: EACCES, EPERM, EROFS on a POSIX
+// system; access denied on Windows) or where no other user's file may be
+// replaced (a sticky folder). The constructor then opens the file and reads
+// its old content, which stays in memory; Write only gathers the new bytes;
+// Commit checks that the file may hold the larger of the old and the new
+// content (the file size limit, the free space the system reports) and fails
+// before touching the file where it may not; it then empties the file,
+// writes the new content and flushes it to the disk. Should a write or the
+// flush fail, the old content is written back and flushed before the
+// failure is reported, so the file is as it was (unless even that fails: a
+// disk that another program filled meanwhile). The file keeps its identity,
+// its links, owner, group, permissions, ACL and attributes. Such a rewrite
+// is not atomic: a process killed during Commit leaves the file with its
+// old content, empty, or holding the first part of the new content (the
+// whole of it once the writing is done); killed while the old content is
+// written back, the first part of the old content. A machine that stops
 // meanwhile may leave less. A file that the user may write but not read
 // cannot be rewritten so, and counts as one that cannot be replaced.
 //
@@ -102,6 +115,8 @@ class FileReplacement {
  public:
   explicit FileReplacement(const std::string& fileName,
                            NewFileKind newFile = NewFileKind::UnnamedWherePossible);
+  // The same over the given calls of the system instead of its own.
+  FileReplacement(const std::string& fileName, NewFileKind newFile, std::unique_ptr<FileSystem> system);
   ~FileReplacement();
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
@@ -110,12 +125,9 @@ class FileReplacement {
   void Commit();
 
  private:
-  struct Impl;  // the platform's state of one replacement
+  struct Impl;
   std::unique_ptr<Impl> impl_;
 };
-
-// FileReplacement with content as the whole of the new file.
-void ReplaceFileContent(const std::string& fileName, std::string_view content);
 
 // The operating system's description of an error number (errno on a POSIX
 // system, the system's error code on Windows, there in the user's language),

@@ -9,10 +9,10 @@ namespace tolvaro {
 // A roster file that cannot be created or opened. what() is the message as
 // every other failure gives it: the format with its two "%s" filled in by the
 // full path and the system's reason. The parts are kept apart as well, since
-// they come in three encodings: the format is Windows-1251 text, the path is
-// the file system's bytes for the name, the reason is the C library's text in
-// the locale's encoding. Only a caller that converts text can join them
-// readably.
+// they come in encodings of their own: the format is Windows-1251 text; the
+// path is the file system's bytes for the name on a POSIX system and the
+// reason the C library's text in the locale's encoding, while on Windows
+// both are UTF-8. Only a caller that converts text can join them readably.
 class FileError : public Error {
  public:
   // format holds one or two "%s": the first stands for the path, the second,

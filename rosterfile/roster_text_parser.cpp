@@ -12,6 +12,7 @@
 #include "roster/field_name.h"
 #include "roster/integer_text.h"
 #include "roster/line_breaks.h"
+#include "roster/quoted_text.h"
 #include "rosterfile/roster_tags.h"
 
 namespace tolvaro::rosterfile {
@@ -313,7 +314,11 @@ class RecordReader {
       }
       auto number = PlainDecimal(value);
       if (!number) {
-        if (HasLineBreak(value)) throw Error(InvalidIntegerMessage(Normalised(value), def.name));
+        // The message quotes only the value's start; each byte of the
+        // value gives at least one of its normalised form.
+        if (HasLineBreak(value)) {
+          throw Error(InvalidIntegerMessage(Normalised(value.substr(0, kQuotedLength + 1)), def.name));
+        }
         number = ParseIntegerText(value);
         if (!number) throw Error(InvalidIntegerMessage(value, def.name));
       }

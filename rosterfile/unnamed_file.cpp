@@ -20,8 +20,8 @@ std::string ProcName(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
 }  // namespace
 
-int OpenUnnamedFile(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+int OpenUnnamedFile(const std::string& folder, unsigned mode) {
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, static_cast<mode_t>(mode));
   if (fd < 0) return -1;
   // Without /proc the file could not be named once written; find that out
   // now, before the caller has put anything into it.
@@ -41,7 +41,7 @@ bool NameUnnamedFile(int fd, const std::string& name) {
 
 #else
 
-int OpenUnnamedFile(const std::string&) { return -1; }
+int OpenUnnamedFile(const std::string&, unsigned) { return -1; }
 
 bool NameUnnamedFile(int, const std::string&) {
   errno = EOPNOTSUPP;

@@ -114,8 +114,9 @@ DuelSidePanel BuildSide(tolvaro::RosterSession& session, tolvaro::DuelList list,
 
   side.grBat = new PersGrid(session.Bat(list), DuelListColumns(), side.gbBat);
   side.grBat->setObjectName(names.grBat);
-  QObject::connect(side.grBat, &PersGrid::RecordChosen, side.grBat, [&session, list](qint32 recId) {
-    RunShowingFailure([&] { session.ChooseDuelCharacter(list, recId); });
+  PersGrid* grid = side.grBat;
+  QObject::connect(grid, &PersGrid::RecordChosen, grid, [grid, &session, list](qint32 recId) {
+    RunShowingFailure(*grid, [&] { session.ChooseDuelCharacter(list, recId); });
   });
   side.grBat->setAccessibleName(side.gbBat->accessibleName());
   layout->addWidget(side.grBat, 1);

@@ -80,7 +80,7 @@ GeneratorPage::GeneratorPage(tolvaro::RosterSession& session, QWidget* parent)
   grGen = new PersGrid(session.Pers(), RosterColumns(), spMain);
   grGen->setObjectName("grGen");
   connect(grGen, &PersGrid::RecordChosen, this,
-          [&session](qint32 recId) { RunShowingFailure([&] { session.ChooseCharacter(recId); }); });
+          [this, &session](qint32 recId) { RunShowingFailure(*grGen, [&] { session.ChooseCharacter(recId); }); });
   grGen->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(grGen, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { emit RosterMenuRequested(grGen->viewport()->mapToGlobal(at)); });

@@ -130,15 +130,15 @@ RosterFileDialog& TfMain::FileDialog(RosterFileDialog*& dialog, QFileDialog::Acc
 // shows in the failure box.
 
 void TfMain::btNewClick() {
-  RunShowingFailure([this] { session_.NewCharacter(); });
+  RunShowingFailure(*this, [this] { session_.NewCharacter(); });
 }
 
 void TfMain::btDelClick() {
-  RunShowingFailure([this] { session_.DeleteCharacter(); });
+  RunShowingFailure(*this, [this] { session_.DeleteCharacter(); });
 }
 
 void TfMain::btSaveClick() {
-  RunShowingFailure([this] {
+  RunShowingFailure(*this, [this] {
     const std::optional<QString> file = FileDialog(sdMain, QFileDialog::AcceptSave, "sdMain").Ask(DialogStartFolder());
     if (!file) return;
     session_.Save(FileNameForCore(*file));
@@ -151,17 +151,17 @@ void TfMain::btLoadClick() {
 }
 
 void TfMain::LoadRosterFile(const QString& file) {
-  RunShowingFailure([&] { session_.Load(FileNameForCore(file)); });
+  RunShowingFailure(*this, [&] { session_.Load(FileNameForCore(file)); });
 }
 
 // ---- undo and redo ----------------------------------------------------------
 
 void TfMain::UndoStep() {
-  RunShowingFailure([this] { session_.Undo(); });
+  RunShowingFailure(*this, [this] { session_.Undo(); });
 }
 
 void TfMain::RedoStep() {
-  RunShowingFailure([this] { session_.Redo(); });
+  RunShowingFailure(*this, [this] { session_.Redo(); });
 }
 
 // The keys take back typing in an open editor, roster steps on the roster's
@@ -211,18 +211,18 @@ bool TfMain::eventFilter(QObject* watched, QEvent* event) {
 void TfMain::pcMainChange() {
   if (pcMain->currentWidget() != tsBat) return;
   EnsureBatPage();
-  RunShowingFailure([this] { session_.RefillDuelLists(); });
+  RunShowingFailure(*this, [this] { session_.RefillDuelLists(); });
 }
 
 void TfMain::btBatResClick() {
-  RunShowingFailure([this] {
+  RunShowingFailure(*this, [this] {
     // A failure leaves the memo as it was; the draws it took stay used.
     tsBat->ShowResult(session_.Duel(tsBat->FirstChoice(), tsBat->SecondChoice()));
   });
 }
 
 void TfMain::btPersPrintClick() {
-  RunShowingFailure([this] {
+  RunShowingFailure(*this, [this] {
     // Emptied first: a list without the character fields leaves it empty.
     tsBat->ClearResult();
     tsBat->ShowResult(session_.Sheet());

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "ui/program_folders.h"
+
 namespace tolvaro::ui {
 
 namespace {
@@ -25,12 +27,21 @@ RosterFileDialog::RosterFileDialog(QFileDialog::AcceptMode mode, QWidget* parent
   setOption(QFileDialog::ReadOnly, false);
   setSizeGripEnabled(true);
   setWindowModality(Qt::ApplicationModal);
+  // Qt's own titles, translated: Qt gives them to its own dialog only, and
+  // the platform dialog of Windows would show the empty title it is handed.
+  setWindowTitle(mode == QFileDialog::AcceptOpen ? QFileDialog::tr("Open") : QFileDialog::tr("Save As"));
 }
 
 std::optional<QString> RosterFileDialog::Ask(const QString& folder) {
-  setDirectory(folder);
-  // A full path brings its own folder with it, as the platform dialogs do.
-  selectFile(lastChosen_);
+  if (lastChosen_.isEmpty()) {
+    setDirectory(folder);
+  } else {
+    // The platform dialog of Windows takes the name alone, in the folder it
+    // is given.
+    const QFileInfo last(lastChosen_);
+    setDirectory(last.absolutePath());
+    selectFile(last.fileName());
+  }
   if (exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;
@@ -52,15 +63,26 @@ void RosterFileDialog::done(int result) {
 QString ExecutableFolder() { return QCoreApplication::applicationDirPath(); }
 
 QString DialogStartFolder() {
-  return DialogStartFolder(ExecutableFolder(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-                           QDir::homePath(), [](const QString& folder) { return QFileInfo(folder).isWritable(); });
+  const QString program = ExecutableFolder();
+  return DialogStartFolder(program, InstalledProgram(program, SystemProgramFolders(), InstallerMarked(program)),
+                           QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::homePath(),
+                           [](const QString& folder) { return QFileInfo(folder).isWritable(); });
 }
 
-QString DialogStartFolder(const QString& programFolder, const QString& documentsFolder, const QString& homeFolder,
-                          const std::function<bool(const QString&)>& writable) {
-  if (writable(programFolder)) return programFolder;
+QString DialogStartFolder(const QString& programFolder, bool installed, const QString& documentsFolder,
+                          const QString& homeFolder, const std::function<bool(const QString&)>& writable) {
+  if (!installed && writable(programFolder)) return programFolder;
   if (!documentsFolder.isEmpty() && QFileInfo(documentsFolder).isDir()) return documentsFolder;
   return homeFolder;
+}
+
+bool InstalledProgram(const QString& programFolder, const QStringList& programFolders, bool marked) {
+  if (marked) return true;
+  const QString program = QDir::cleanPath(programFolder) + u'/';
+  for (const QString& folder : programFolders) {
+    if (program.startsWith(QDir::cleanPath(folder) + u'/', Qt::CaseInsensitive)) return true;
+  }
+  return false;
 }
 
 }  // namespace tolvaro::ui

@@ -10,7 +10,8 @@ namespace tolvaro::ui {
 // The open and save dialogs of roster files (odMain, sdMain): one filter shown
 // as "*.sav", the default extension .sav, the platform's own title. The open
 // dialog takes only existing files; the save dialog replaces a file without
-// asking. Each offers again the file name last chosen in it during the run.
+// asking. Each offers again the file last chosen in it during the run, in its
+// folder.
 class RosterFileDialog : public QFileDialog {
   Q_OBJECT
 
@@ -20,8 +21,6 @@ class RosterFileDialog : public QFileDialog {
   // Shows the dialog starting in folder; the chosen file, or none when the
   // user cancels.
   std::optional<QString> Ask(const QString& folder);
-
-  const QString& LastChosen() const { return lastChosen_; }
 
   // Every way the dialog closes ends here.
   void done(int result) override;
@@ -34,15 +33,21 @@ class RosterFileDialog : public QFileDialog {
 QString ExecutableFolder();
 
 // The folder the roster file dialogs start in: the one that holds the
-// executable while the user may write there (a copy run from its own folder
-// keeps its rosters beside it), else the user's documents folder, or the home
-// folder where that does not exist. An installed program's folder is no place
-// to save.
+// executable when it is a copy of its own there that the user may write to
+// (a copy run from its own folder keeps its rosters beside it), else the
+// user's documents folder, or the home folder where that does not exist. An
+// installed program's folder is no place to save, even where the user may
+// write to it (a program installed for the user alone).
 QString DialogStartFolder();
 
-// The same choice among given folders; writable tells whether the user may
-// write into a folder.
-QString DialogStartFolder(const QString& programFolder, const QString& documentsFolder, const QString& homeFolder,
-                          const std::function<bool(const QString&)>& writable);
+// The same choice among given folders; installed tells whether the program
+// is an installed one, writable whether the user may write into a folder.
+QString DialogStartFolder(const QString& programFolder, bool installed, const QString& documentsFolder,
+                          const QString& homeFolder, const std::function<bool(const QString&)>& writable);
+
+// Whether the program in programFolder is an installed one: its installer
+// marked the folder, or it lies within one of the system's programFolders
+// (letter case aside, as on the systems that have such folders).
+bool InstalledProgram(const QString& programFolder, const QStringList& programFolders, bool marked);
 
 }  // namespace tolvaro::ui

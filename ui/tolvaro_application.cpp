@@ -35,14 +35,14 @@ bool TolvaroApplication::notify(QObject* receiver, QEvent* event) {
   if (event->type() == FailureReport::Kind()) {
     auto& report = static_cast<FailureReport&>(*event);
     report.Take();
-    heldFailures_.push_back(report.Text());
+    heldFailures_.push_back({report.Text(), report.Window()});
   } else {
     result = Deliver(receiver, event);
   }
   --deliveryDepth_;
   if (deliveryDepth_ == 0 && !heldFailures_.empty()) {
-    const std::vector<QString> shown = std::exchange(heldFailures_, {});
-    for (const QString& text : shown) ShowFailure(text);
+    const std::vector<HeldFailure> shown = std::exchange(heldFailures_, {});
+    for (const HeldFailure& failure : shown) ShowFailure(failure.text, failure.window);
   }
   return result;
 }

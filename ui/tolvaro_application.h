@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <vector>
 
 namespace tolvaro::ui {
@@ -25,8 +27,15 @@ class TolvaroApplication : public QApplication {
  private:
   bool Deliver(QObject* receiver, QEvent* event);
 
+  // A failure waiting for the delivery to end, with the window to show it
+  // over (null once that window is gone).
+  struct HeldFailure {
+    QString text;
+    QPointer<QWidget> window;
+  };
+
   int deliveryDepth_ = 0;
-  std::vector<QString> heldFailures_;
+  std::vector<HeldFailure> heldFailures_;
 };
 
 }  // namespace tolvaro::ui

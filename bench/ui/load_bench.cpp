@@ -55,9 +55,7 @@ void BM_LoadRoster_CoreAlone(benchmark::State& state) {
   const std::string file = SharedFiles().Path(static_cast<int>(state.range(0)));
   tolvaro::PersTable pers("mdPers");
   tolvaro::AddPersFields(pers);
-  tolvaro::PersRoster roster(pers);
   for (auto _ : state) {
-    tolvaro::SuppressRecalcScope quiet(roster);
     tolvaro::LoadRoster(pers, file);
     benchmark::DoNotOptimize(pers.RecordCount());
   }

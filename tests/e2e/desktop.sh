@@ -114,8 +114,10 @@ require_tools() {
 
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
-# desktop_start SHOTS_DIR: a 1024x768 X server at 96 dpi on a free display,
-# a window manager and the keyboard map of keyboard.sh.
+# desktop_start SHOTS_DIR [PANEL]: a 1024x768 X server at 96 dpi on a free
+# display, a window manager and the keyboard map of keyboard.sh. With PANEL,
+# the window manager keeps a strip of that many pixels free along the bottom
+# of the screen, as a desktop's panel or task bar does.
 desktop_start() {
   unset DISPLAY  # never the desktop the test was started from
   shots_dir=$1
@@ -132,7 +134,13 @@ desktop_start() {
   wait_for 20 "the X server reports its display" test -s "$desktop_work/display"
   DISPLAY=":$(head -n1 "$desktop_work/display")"
   export DISPLAY
-  openbox --sm-disable >"$desktop_work/openbox.log" 2>&1 &
+  local margins=()
+  if [ -n "${2:-}" ]; then
+    printf '<?xml version="1.0" encoding="UTF-8"?>\n<openbox_config xmlns="http://openbox.org/3.4/rc">%s</openbox_config>\n' \
+      "<margins><top>0</top><bottom>$2</bottom><left>0</left><right>0</right></margins>" >"$desktop_work/openbox.xml"
+    margins=(--config-file "$desktop_work/openbox.xml")
+  fi
+  openbox --sm-disable "${margins[@]}" >"$desktop_work/openbox.log" 2>&1 &
   wm_pid=$!
   wait_for 20 "the window manager runs" wm_running
   wait_for 10 "the keyboard map with the Russian letters is loaded" load_keymap
@@ -217,6 +225,20 @@ clear_clipboard() {
   printf 'clipboard cleared by the test' >"$desktop_work/marker"
   xclip -selection clipboard -i "$desktop_work/marker" >/dev/null 2>&1 </dev/null
   wait_for 10 "the clipboard is cleared" clipboard_matches "$desktop_work/marker"
+}
+
+# put_on_clipboard FILE: the clipboard holds the text of FILE, served as
+# UTF-8 text as a desktop program serves it.
+put_on_clipboard() {
+  xclip -selection clipboard -t UTF8_STRING -i "$1" >/dev/null 2>&1 </dev/null
+  wait_for 10 "the clipboard takes the text" clipboard_matches "$1"
+}
+
+# paste_text TEXT: Ctrl+V of TEXT into the focused control.
+paste_text() {
+  printf '%s' "$1" >"$desktop_work/pasted"
+  put_on_clipboard "$desktop_work/pasted"
+  keys ctrl+v
 }
 
 # copy_expecting TEXT_FILE DESCRIPTION: Ctrl+A, Ctrl+C in the focused control

@@ -40,14 +40,18 @@ readonly MM_BAT_RES=(842 200)
 # The characters, in UTF-8; the description's second line holds a no-break
 # space (U+00A0), Windows-1251 byte A0.
 readonly NBSP=$'\xc2\xa0'
-readonly LOGIN1="Иван" NAME1="Страж" LOGIN2="Пётр" NAME2="Наёмник" LOGIN2_NEW="Петя"
+readonly LOGIN1="Иван" NAME1="Страж" LOGIN2="Пётр" NAME2="Наёмник с юга" LOGIN2_NEW="Петя"
+# The second name comes pasted on two lines, as copied from a forum post; the
+# name takes one line, the line break becoming a blank.
+readonly NAME2_PASTED=$'Наёмник\r\nс юга'
+
 readonly DESCR1_LINE1="Служит у ворот" DESCR1_LINE2="уже 10${NBSP}лет"
 
 # The first duel of a run draws 0, 3, 86 and 20: both blows aim at the head.
 # "Страж" fights bare-handed (РЭ 48) against two opponents: 48 / 1.5 = 32;
-# "Наёмник" bare-handed (РЭ 40) with a 50 % bonus: 60. The chances are 34.78
-# and 65.22: the 1st character's blow (attack draw 86) misses, the 2nd
-# character's (attack draw 20) lands 45.22 over its draw: a heavy wound.
+# "Наёмник с юга" bare-handed (РЭ 40) with a 50 % bonus: 60. The chances
+# are 34.78 and 65.22: the 1st character's blow (attack draw 86) misses, the
+# 2nd character's (attack draw 20) lands 45.22 over its draw: a heavy wound.
 # Each of the four settings changes this outcome, so a lost click shows.
 expected_report() {
   printf '%s\r\n' \

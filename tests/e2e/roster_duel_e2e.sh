@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End to end through real input: runs the built Tolvaro on a private X server
-# with a window manager and drives it with pointer moves, clicks and typed
-# keys only. Two characters are made and edited in the property grid, one
-# with a description that holds a no-break space; the roster is saved into a
+# with a window manager and drives it with pointer moves, clicks, typed keys
+# and the clipboard only. Two characters are made and edited in the property grid, one
+# with a description that holds a no-break space, the other with a name
+# pasted on two lines through the clipboard; the roster is saved into a
 # folder with a Cyrillic name by a path typed into the dialog, deleted, and
 # loaded again by a typed path with the completion list open; a row is then
 # chosen with one click. On "Мочильня" both characters are chosen, options
@@ -36,6 +37,16 @@ type_property() {
   keys ctrl+a
   type_text "$2"
   copy_text_expecting "$2" "$3 holds what was typed"
+  keys Return
+}
+
+# paste_property ROW TEXT SHOWN WHAT: pastes TEXT over the value of a text
+# row, expects the editor to show SHOWN and confirms it with Enter.
+paste_property() {
+  edit_property "$1"
+  keys ctrl+a
+  paste_text "$2"
+  copy_text_expecting "$3" "$4 shows the pasted text on one line"
   keys Return
 }
 
@@ -130,9 +141,11 @@ point_at "${BT_NEW[@]}"  # finishes the description's entry
 click_at "${BT_NEW[@]}"
 wait_for 10 "the roster grid shows two rows" pixel_is "$GR_PROBE_X" "$(gr_line_y 1)" "$grid_line"
 
-step "character 2: login and name typed in the property grid"
+step "character 2: login typed in the property grid"
 type_property "$VG_LOGIN" "$LOGIN2" "the login editor"
-type_property "$VG_NAME" "$NAME2" "the name editor"
+
+step "character 2: a name on two lines pasted in the property grid"
+paste_property "$VG_NAME" "$NAME2_PASTED" "$NAME2" "the name editor"
 
 step "character 2: fencing spun up one step in the property grid"
 edit_property "$VG_M"

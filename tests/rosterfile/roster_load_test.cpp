@@ -9,12 +9,16 @@
 #include "tests/support/roster_test_support.h"
 #include "tests/support/table_snapshot.h"
 #include "tests/support/counting_observer.h"
+#include "tests/support/cp1251.h"
+#include "tests/support/failure_of.h"
 
 namespace tolvaro {
 namespace {
 
 using testing::AddExampleCharacters;
 using testing::AppendCharacter;
+using testing::Cp1251;
+using testing::FailureOf;
 using testing::FieldTexts;
 using testing::kExampleFile;
 using testing::PersTableWithFields;
@@ -310,6 +314,16 @@ TEST_F(RosterLoad, BadIntegerMessageShowsLineBreaksAsRead) {
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()), "'5\r\n' is not a valid integer value for field 'M'");
   }
+}
+
+// A damaged file's value can be of any size: the message quotes its start,
+// with its line breaks as read.
+TEST_F(RosterLoad, BadIntegerMessageQuotesTheStartOfAHugeValue) {
+  const std::string ellipsis = Cp1251("…");
+  EXPECT_EQ(FailureOf([&] { Load(RecordText({{"S", std::string(5'000'000, '9') + "x"}})); }),
+            "'" + std::string(200, '9') + ellipsis + "' is not a valid integer value for field 'S'");
+  EXPECT_EQ(FailureOf([&] { Load(RecordText({{"M", "5\n" + std::string(5'000'000, '7')}})); }),
+            "'5\r\n" + std::string(197, '7') + ellipsis + "' is not a valid integer value for field 'M'");
 }
 
 // A failed load leaves everything as it was: records, current record and a

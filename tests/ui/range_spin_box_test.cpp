@@ -2,8 +2,12 @@
 // the entry is corrected when the focus leaves or Enter is pressed.
 
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QtTest>
+#include <QtTest/qtestspontaneevent.h>
 
 #include "tests/ui/ui_test_support.h"
 #include "ui/widgets/range_spin_box.h"
@@ -93,6 +97,50 @@ class RangeSpinBoxTest : public QObject {
     const int userChanges = changed.count();
     spin.setValue(6);
     QCOMPARE(changed.count(), userChanges);  // the program's own changes are not the user's
+  }
+
+  // The wheel over a spin editor changes it only while it has the keyboard
+  // focus; otherwise the wheel scrolls the page that holds it, and the
+  // editor takes no focus from it.
+  void wheelStepsOnlyAFocusedEditor_data() {
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("pageScrolled");
+    QTest::newRow("pointer passing over") << false << 3 << true;
+    QTest::newRow("editor with the focus") << true << 2 << false;
+  }
+  void wheelStepsOnlyAFocusedEditor() {
+    QFETCH(bool, focused);
+    QFETCH(int, value);
+    QFETCH(bool, pageScrolled);
+    QScrollArea page;
+    page.resize(200, 150);
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    auto* other = new QLineEdit(content);
+    auto* spin = new RangeSpinBox(content);
+    layout->addWidget(other);
+    layout->addWidget(spin);
+    layout->addSpacing(1000);
+    spin->setRange(1, 5);
+    spin->setValue(3);
+    page.setWidget(content);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    (focused ? static_cast<QWidget*>(spin) : other)->setFocus();
+    QTRY_VERIFY(QApplication::focusWidget() == (focused ? static_cast<QWidget*>(spin) : other));
+
+    const QPointF at = spin->rect().center();
+    QWheelEvent wheel(at, spin->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    // As the window system gives it (sendEvent would make it the program's
+    // own): only such a wheel goes on to the parents.
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(spin, &wheel);
+    // The wheel turned towards the user: down the page, or one step down.
+    QCOMPARE(spin->value(), value);
+    QCOMPARE(page.verticalScrollBar()->value() > 0, pageScrolled);
+    QCOMPARE(spin->hasFocus(), focused);
   }
 };
 

@@ -204,7 +204,7 @@ class TolvaroApplicationTest : public QObject {
     bool handlerGoesOn = false;
     connect(button, &QPushButton::clicked, [&] {
       ++presses;
-      handlerGoesOn = !RunShowingFailure([&] {
+      handlerGoesOn = !RunShowingFailure(*button, [&] {
         fail();
         finished = true;
       });
@@ -226,6 +226,27 @@ class TolvaroApplicationTest : public QObject {
     }
   }
 
+  // The box stays above the window whose control failed and blocks it, even
+  // when another window is the active one: a box over no window can end up
+  // behind the window it blocks.
+  void failureBoxIsModalToTheWindowOfTheFailedControl() {
+    QWidget window;
+    auto* button = new QPushButton("x", &window);
+    connect(button, &QPushButton::clicked,
+            [button] { RunShowingFailure(*button, [] { throw tolvaro::Error("failed"); }); });
+    window.show();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &other);
+    ShownBox seen;
+    tolvaro::testing::CloseNextMessageBox(&seen);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.parent, &window);
+    QCOMPARE(seen.modality, Qt::WindowModal);
+  }
+
   void failureInANestedDeliveryWaitsForTheOuterOne() {
     // The edit's writer fails on losing the focus to a pressed button: the
     // focus change completes, and only then does the box show.
@@ -234,7 +255,7 @@ class TolvaroApplicationTest : public QObject {
     QLineEdit* edit = controls.edit;
     QPushButton* button = controls.button;
     connect(edit, &QLineEdit::editingFinished,
-            [] { RunShowingFailure([] { throw tolvaro::Error("write failed"); }); });
+            [edit] { RunShowingFailure(*edit, [] { throw tolvaro::Error("write failed"); }); });
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     edit->setFocus();

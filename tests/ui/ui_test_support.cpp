@@ -80,6 +80,8 @@ void CloseNextMessageBox(ShownBox* seen) {
     seen->text = box->text();
     seen->title = box->windowTitle();
     seen->icon = box->icon();
+    seen->parent = box->parentWidget();
+    seen->modality = box->windowModality();
     box->done(QMessageBox::Ok);
   });
 }

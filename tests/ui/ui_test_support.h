@@ -45,6 +45,8 @@ struct ShownBox {
   QString text;
   QString title;
   int icon = -1;
+  QWidget* parent = nullptr;
+  Qt::WindowModality modality = Qt::NonModal;
 };
 
 // Closes the next message box that shows up and records what it showed.

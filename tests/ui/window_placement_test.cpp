@@ -1,7 +1,8 @@
 // Where the main window opens: inside the screen's available area at any
 // size and scale of the screen. The screen is the one the test runs on (the
-// offscreen platform's configuration file and QT_SCALE_FACTOR; see
-// CMakeLists.txt), so each run checks the window on one screen.
+// offscreen platform's configuration file and QT_SCALE_FACTOR, or an X
+// server with a panel; see CMakeLists.txt), so each run checks the window on
+// one screen.
 
 #include <QCheckBox>
 #include <QLayout>
@@ -71,7 +72,12 @@ class WindowPlacementTest : public QObject {
   // The window on the screen of this run, its duel page built as it is after
   // the first frame.
   void windowOpensInsideTheAvailableArea() {
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen->availableGeometry();
+    // On a screen with a panel along its bottom (see CMakeLists.txt) the
+    // available area leaves the panel out.
+    const int panel = qEnvironmentVariableIntValue("TOLVARO_TEST_PANEL");
+    if (panel > 0) QCOMPARE(area, screen->geometry().adjusted(0, 0, 0, -panel));
     tolvaro::RosterSession session;
     TfMain window(session);
     window.show();

@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -32,6 +33,7 @@
 #include "tests/ui/bat_test_support.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/models/grid_filter_proxy.h"
+#include "ui/models/text_codec.h"
 #include "ui/main_window.h"
 #include "ui/roster_file_dialog.h"
 #include "ui/widgets/failure_box.h"
@@ -56,6 +58,7 @@ struct DialogSeen {
   bool shown = false;
   QString directory;
   QString offered;  // the file name in its name box
+  QString title;
   QStringList filters;
   QString suffix;
 };
@@ -202,12 +205,20 @@ class WindowTest : public QObject {
 
   QWidget* OpenEditor(int field) { return tolvaro::testing::OpenPropertyEditor(vgGen, field); }
 
+  // The hint shown at an editor that left part of an entry out; empty when
+  // none shows.
+  QString EntryHintText() {
+    const auto* hint = window->findChild<QLabel*>("entryHint");
+    return hint != nullptr && hint->isVisible() ? hint->text() : QString();
+  }
+
   // Answers the next file dialog: accepts file, or cancels when there is none.
   void AnswerFileDialog(const char* name, std::optional<QString> file, DialogSeen* seen) {
     tolvaro::testing::WhenShown<QFileDialog>(QString::fromLatin1(name), [=](QFileDialog* dialog) {
       seen->shown = true;
       seen->directory = dialog->directory().absolutePath();
       seen->offered = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+      seen->title = dialog->windowTitle();
       seen->filters = dialog->nameFilters();
       seen->suffix = dialog->defaultSuffix();
       if (file) {
@@ -628,16 +639,54 @@ class WindowTest : public QObject {
     QVERIFY(ReadFile(FilePath("old.sav")).startsWith("<R><F>RecId</F><V>1</V>"));
   }
 
-  void textBeyondTheCodePageAndTheLimitsIsCut() {
+  // Typed text that the code page lacks or that goes beyond the field's limit
+  // is not taken: the editor shows what the field keeps.
+  void typingBeyondTheCodePageAndTheLimitIsRefused() {
     Click("btNew");
     OpenEditor(tolvaro::kName);
-    const QString typed = QStringLiteral("Ä€") + QString(60, u'я');
-    TypeIntoFocus(typed);
+    TypeIntoFocus(QStringLiteral("Ä€") + QString(60, u'я'));
+    QCOMPARE(EntryHintText(), QStringLiteral("Поле вмещает не больше 50 символов: остальное не вставлено"));
     FinishWithEnter();
-    const std::string name = Pers().Field(tolvaro::kName).AsString();
-    QCOMPARE(name.size(), std::size_t{50});
-    QCOMPARE(name.substr(0, 2), std::string("?").append(Cp1251("€")));
-    QCOMPARE(Shown(tolvaro::kName), QStringLiteral("?€") + QString(48, u'я'));
+    QCOMPARE(Pers().Field(tolvaro::kName).AsString(), Cp1251("€") + std::string(49, Cp1251("я").front()));
+    QCOMPARE(Shown(tolvaro::kName), QStringLiteral("€") + QString(49, u'я'));
+  }
+
+  // What is pasted into a single-line field takes one line, a line break
+  // becoming a blank; what the code page lacks or what goes beyond the limit
+  // is left out, and a hint at the editor says so.
+  void pasteIntoASingleLineField_data() {
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("hint");  // none when empty
+    QTest::newRow("login, CR LF") << int(tolvaro::kLogin) << "Иван\r\nПетров" << "Иван Петров" << "";
+    QTest::newRow("name, lone LF and CR") << int(tolvaro::kName) << "Иван\nПетров\r" << "Иван Петров " << "";
+    QTest::newRow("name, beyond the code page")
+        << int(tolvaro::kName) << "Ε😀 Ёлка" << " Ёлка" << "Символы «Ε», «😀» нельзя сохранить в файле персонажей";
+    QTest::newRow("login, one character beyond the code page")
+        << int(tolvaro::kLogin) << "Ελ" << "" << "Символы «Ε», «λ» нельзя сохранить в файле персонажей";
+    QTest::newRow("name, one lacking character twice")
+        << int(tolvaro::kName) << "aΩbΩ" << "ab" << "Символ «Ω» нельзя сохранить в файле персонажей";
+    QTest::newRow("login, beyond the limit") << int(tolvaro::kLogin) << QString(60, u'ж') << QString(50, u'ж')
+                                             << "Поле вмещает не больше 50 символов: остальное не вставлено";
+  }
+  void pasteIntoASingleLineField() {
+    QFETCH(int, field);
+    QFETCH(QString, pasted);
+    QFETCH(QString, kept);
+    QFETCH(QString, hint);
+    Click("btNew");
+    auto* editor = qobject_cast<QLineEdit*>(OpenEditor(field));
+    QVERIFY(editor != nullptr);
+    QApplication::clipboard()->setText(pasted);
+    KeyIntoFocus(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(editor->text(), kept);
+    QCOMPARE(EntryHintText(), hint);
+    FinishWithEnter();
+    QCOMPARE(QByteArray::fromStdString(Pers().Field(field).AsString()),
+             QByteArray::fromStdString(Cp1251(kept.toStdString())));
+    QCOMPARE(Shown(field), kept);
+    QVERIFY(EntryHintText().isEmpty());  // gone with the editor
   }
 
   void deleteRemovesTheCurrentCharacterEachTime() {
@@ -770,12 +819,14 @@ class WindowTest : public QObject {
   void dialogsStartInTheProgramFolderThenOfferTheLastChoice_data() {
     QTest::addColumn<QByteArray>("dialog");
     QTest::addColumn<QByteArray>("button");
-    QTest::newRow("open") << QByteArray("odMain") << QByteArray("btLoad");
-    QTest::newRow("save") << QByteArray("sdMain") << QByteArray("btSave");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("open") << QByteArray("odMain") << QByteArray("btLoad") << "Открыть";
+    QTest::newRow("save") << QByteArray("sdMain") << QByteArray("btSave") << "Сохранить как";
   }
   void dialogsStartInTheProgramFolderThenOfferTheLastChoice() {
     QFETCH(QByteArray, dialog);
     QFETCH(QByteArray, button);
+    QFETCH(QString, title);
     Click("btNew");
     WriteFile(FilePath("chosen.sav"), RosterFile({Record(1, "a", 1, 100, 199, 40, 0)}));
     DialogSeen first;
@@ -788,27 +839,35 @@ class WindowTest : public QObject {
     QCOMPARE(first.filters, QStringList{"*.sav"});
     QCOMPARE(first.suffix, QStringLiteral("sav"));
     QCOMPARE(first.offered, QString());
+    QCOMPARE(first.title, title);
 
     DialogSeen second;
     AnswerFileDialog(dialog.constData(), std::nullopt, &second);
     Click(button.constData());
     QCOMPARE(second.offered, QStringLiteral("chosen.sav"));
     QCOMPARE(second.directory, folder->path());
+    QCOMPARE(second.title, title);
   }
 
-  // The dialogs start where the user can save: the program's folder when he
-  // may write there, else his documents folder, else his home.
+  // The dialogs start where the user can save: the program's folder when it
+  // is a copy of its own there that he may write to, else his documents
+  // folder, else his home. An installed program's folder is no place for
+  // rosters, even where the user may write to it.
   void dialogStartFolderIsOneTheUserCanWriteTo_data() {
     QTest::addColumn<bool>("programWritable");
+    QTest::addColumn<bool>("installed");
     QTest::addColumn<QString>("documents");  // made when it ends with "made"
     QTest::addColumn<QString>("expected");
-    QTest::newRow("a copy in its own folder") << true << "Documents made" << "program";
-    QTest::newRow("installed") << false << "Documents made" << "Documents made";
-    QTest::newRow("installed, no documents folder") << false << "Documents" << "home";
-    QTest::newRow("installed, no documents location") << false << "" << "home";
+    QTest::newRow("a copy in its own folder") << true << false << "Documents made" << "program";
+    QTest::newRow("a copy where the user may not write") << false << false << "Documents made" << "Documents made";
+    QTest::newRow("installed where the user may write") << true << true << "Documents made" << "Documents made";
+    QTest::newRow("installed") << false << true << "Documents made" << "Documents made";
+    QTest::newRow("installed, no documents folder") << true << true << "Documents" << "home";
+    QTest::newRow("installed, no documents location") << false << true << "" << "home";
   }
   void dialogStartFolderIsOneTheUserCanWriteTo() {
     QFETCH(bool, programWritable);
+    QFETCH(bool, installed);
     QFETCH(QString, documents);
     QFETCH(QString, expected);
     QDir root(folder->path());
@@ -817,9 +876,30 @@ class WindowTest : public QObject {
     }
     const QString program = root.filePath(QStringLiteral("program"));
     const auto writable = [&](const QString& asked) { return asked == program && programWritable; };
-    QCOMPARE(DialogStartFolder(program, documents.isEmpty() ? QString() : root.filePath(documents),
+    QCOMPARE(DialogStartFolder(program, installed, documents.isEmpty() ? QString() : root.filePath(documents),
                                root.filePath(QStringLiteral("home")), writable),
              root.filePath(expected));
+  }
+
+  // A program counts as installed when its installer marked its folder, or
+  // when it lives under one of the system's folders for programs.
+  void installedProgram_data() {
+    QTest::addColumn<QString>("programFolder");
+    QTest::addColumn<bool>("marked");
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("the user's programs") << "C:/Users/u/AppData/Local/Programs/Tolvaro" << false << true;
+    QTest::newRow("the system's programs, letters in other case") << "c:/program files/Tolvaro" << false << true;
+    QTest::newRow("a folder whose name only begins alike") << "C:/Program Files (x86) copy/Tolvaro" << false << false;
+    QTest::newRow("a portable copy") << "D:/Игры/Tolvaro" << false << false;
+    QTest::newRow("marked by the installer elsewhere") << "D:/Игры/Tolvaro" << true << true;
+  }
+  void installedProgram() {
+    QFETCH(QString, programFolder);
+    QFETCH(bool, marked);
+    QFETCH(bool, installed);
+    const QStringList programFolders = {QStringLiteral("C:/Program Files"), QStringLiteral("C:/Program Files (x86)"),
+                                        QStringLiteral("C:/Users/u/AppData/Local/Programs")};
+    QCOMPARE(InstalledProgram(programFolder, programFolders, marked), installed);
   }
 
   void failuresAreShownInTheBox_data() {
@@ -828,6 +908,10 @@ class WindowTest : public QObject {
     QTest::newRow("bad integer in a file")
         << RosterFile({Record(1, "a", 1, 100, 1, 1, 1), "<F>Login</F><V>b</V><F>S</F><V>abc</V>"})
         << "'abc' is not a valid integer value for field 'S'";
+    // A damaged file: the box quotes the start of the value.
+    QTest::newRow("huge bad integer in a file")
+        << RosterFile({Record(1, "a", 1, 100, 1, 1, 1), "<F>S</F><V>" + QByteArray(5'000'000, '9') + "x</V>"})
+        << u'\'' + QString(200, u'9') + QStringLiteral("…' is not a valid integer value for field 'S'");
   }
   void failuresAreShownInTheBox() {
     QFETCH(QByteArray, file);
@@ -841,6 +925,8 @@ class WindowTest : public QObject {
     QCOMPARE(box.text, text);
     QCOMPARE(box.title, ApplicationTitle(QCoreApplication::applicationFilePath()));
     QCOMPARE(box.icon, int(QMessageBox::Critical));
+    QCOMPARE(box.parent, window);
+    QCOMPARE(box.modality, Qt::WindowModal);
     // A failed load loses nothing: the roster is exactly as it was.
     QCOMPARE(Pers().RecordCount(), std::size_t{1});
     QCOMPARE(grGen->model()->rowCount(), 1);
@@ -1050,6 +1136,83 @@ class WindowTest : public QObject {
     QCOMPARE(QApplication::clipboard()->text(), clipboard);
     KeyIntoFocus(Qt::Key_Tab);  // leaves the memo
     QCOMPARE(QByteArray::fromStdString(Pers().Field(tolvaro::kD).AsString()), stored);
+  }
+
+  // The description takes what it keeps: at most 1000 characters, a line
+  // break counting as the two that a save writes. A paste keeps what fits
+  // and what the code page has, its line breaks made CR LF like typed ones,
+  // and a hint at the memo tells what was left out.
+  void descriptionPasteKeepsWhatFits_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<int>("at");  // where the paste goes, in characters: -1 the end, -2 over the whole text
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("hint");  // none when empty
+    const QString full = QStringLiteral("Поле вмещает не больше 1000 символов: остальное не вставлено");
+    const auto bytes = [](const char* utf8) { return QByteArray::fromStdString(Cp1251(utf8)); };
+    QTest::newRow("1650 characters into an empty description")
+        << QByteArray() << -1 << QString(1650, u'ж') << bytes("ж").repeated(1000) << full;
+    QTest::newRow("line breaks of every kind become CR LF")
+        << QByteArray() << -1 << QStringLiteral("раз\r\nдва\rтри\nчетыре\r\n")
+        << bytes("раз\r\nдва\r\nтри\r\nчетыре\r\n") << QString();
+    QTest::newRow("a line break that does not fit")
+        << QByteArray(998, 'x') << -1 << QStringLiteral("a\nb") << QByteArray(998, 'x') + "a" << full;
+    QTest::newRow("exactly what fits") << QByteArray(996, 'x') << -1 << QStringLiteral("a\r\nb")
+                                       << QByteArray(996, 'x') + "a\r\nb" << QString();
+    QTest::newRow("over the whole text")
+        << QByteArray(1000, 'x') << -2 << QString(1200, u'ж') << bytes("ж").repeated(1000) << full;
+    QTest::newRow("beyond the code page") << QByteArray("<>") << 1 << QStringLiteral("Ε😀 ёж\n")
+                                          << bytes("< ёж\r\n>")
+                                          << "Символы «Ε», «😀» нельзя сохранить в файле персонажей";
+  }
+  void descriptionPasteKeepsWhatFits() {
+    QFETCH(QByteArray, before);
+    QFETCH(int, at);
+    QFETCH(QString, pasted);
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, hint);
+    Click("btNew");
+    Pers().Edit();
+    Pers().Field(tolvaro::kD).SetAsString(before.toStdString());
+    Pers().Post();
+    QApplication::clipboard()->setText(pasted);
+    QTest::mouseClick(mmDescr->viewport(), Qt::LeftButton);
+    KeyIntoFocus(Qt::Key_Home, Qt::ControlModifier);
+    if (at == -2) {
+      KeyIntoFocus(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    } else if (at == -1) {
+      KeyIntoFocus(Qt::Key_End, Qt::ControlModifier);
+    } else {
+      for (int i = 0; i < at; ++i) KeyIntoFocus(Qt::Key_Right);
+    }
+    KeyIntoFocus(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(EntryHintText(), hint);
+    // What the memo shows is what is kept, each line break one character.
+    QCOMPARE(mmDescr->toPlainText(),
+             FromCp1251(stored.toStdString()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    KeyIntoFocus(Qt::Key_Tab);  // leaves the memo
+    QVERIFY(EntryHintText().isEmpty());
+    QCOMPARE(QByteArray::fromStdString(Pers().Field(tolvaro::kD).AsString()), stored);
+  }
+
+  // Typing stops at the limit, a line break counting two; a character the
+  // code page lacks is not taken.
+  void descriptionRefusesTypingBeyondItsLimit() {
+    Click("btNew");
+    Pers().Edit();
+    Pers().Field(tolvaro::kD).SetAsString(std::string(998, 'x'));
+    Pers().Post();
+    QTest::mouseClick(mmDescr->viewport(), Qt::LeftButton);
+    KeyIntoFocus(Qt::Key_End, Qt::ControlModifier);
+    TypeIntoFocus(QStringLiteral("Ω"));
+    QCOMPARE(EntryHintText(), QStringLiteral("Символ «Ω» нельзя сохранить в файле персонажей"));
+    TypeIntoFocus(QStringLiteral("y"));
+    QVERIFY(EntryHintText().isEmpty());  // the next key takes the hint away
+    KeyIntoFocus(Qt::Key_Return);  // 999 + 2
+    QCOMPARE(EntryHintText(), QStringLiteral("Поле вмещает не больше 1000 символов: остальное не вставлено"));
+    TypeIntoFocus(QStringLiteral("zw"));
+    KeyIntoFocus(Qt::Key_Tab);
+    QCOMPARE(Pers().Field(tolvaro::kD).AsString(), std::string(998, 'x') + "yz");
   }
 
   void sortingTheGridLeavesTheTableAndChoosesTheRecord() {

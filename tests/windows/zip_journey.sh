@@ -2,10 +2,14 @@
 # The Windows program as a user meets it, under wine: the portable zip
 # unpacked into a fresh wine prefix, Tolvaro.exe started on a private X
 # server with a window manager and driven by real input only. Two characters
-# are made and edited, the roster is saved into a folder with a Cyrillic name
-# in the user's profile, the file's bytes compared, the roster deleted and
-# loaded back, and on "Мочильня" a duel fought whose report, copied from the
-# memo through the clipboard, must be the expected text byte for byte.
+# are made and edited, one name pasted on two lines; the save dialog, titled,
+# puts a name alone into the program's own folder (a portable copy's) and
+# offers that file again; the roster is then saved into a folder with a
+# Cyrillic name in the user's profile, the file's bytes compared, the roster
+# deleted and loaded back, and on "Мочильня" a duel fought whose report,
+# copied from the memo through the clipboard, must be the expected text byte
+# for byte. Last, a copy in the user's programs folder, where the installer
+# puts the program, saves a name alone into the user's documents.
 #
 # Usage: zip_journey.sh PACKAGE_ZIP CLIPBOARD_TOOL_EXE SCREENSHOTS_DIR
 set -euo pipefail
@@ -24,14 +28,32 @@ source "$here/../e2e/journey_layout.sh"
 # No character has a description.
 expected_roster() { expected_roster_described ""; }
 
-# set_property ROW TEXT WHAT: puts TEXT into the value of a text row and
-# confirms it with Enter once the editor holds it.
+# set_property ROW TEXT WHAT [SHOWN]: pastes TEXT into the value of a text
+# row and confirms it with Enter once the editor shows SHOWN (TEXT itself
+# when not given).
 set_property() {
   edit_property "$1"
   keys ctrl+a
   paste_text "$2"
-  copy_text_expecting "$2" "$3 holds the pasted text"
+  copy_text_expecting "${4:-$2}" "$3 shows the pasted text"
   keys Return
+}
+
+# saved_in_profile NAME: a file NAME lies in the user's profile outside
+# AppData (wine names the documents folder in the prefix's language).
+saved_in_profile() {
+  local profile="$drive_c/users/$user"
+  [ -n "$(find "$profile" -path "$profile/AppData" -prune -o -name "$1" -print -quit)" ]
+}
+
+# dialog_titled TITLE: the open dialog's title bar reads TITLE.
+dialog_titled() { [ "$(xdotool getwindowname "$dialog_window" 2>/dev/null)" = "$1" ]; }
+
+# expect_dialog_title TITLE: the dialog carries the title Windows gives it in
+# Russian, not an empty one.
+expect_dialog_title() {
+  poll 30 dialog_titled "$1" ||
+    fail "the dialog's title is \"$(xdotool getwindowname "$dialog_window" 2>/dev/null)\", not \"$1\""
 }
 
 # A wine dialog is active, and takes keys, before it has drawn itself; under
@@ -74,6 +96,9 @@ folder="$drive_c/users/$user/Документы/Ролевая"
 mkdir -p "$folder"
 saved="$folder/партия.sav"
 saved_windows="C:\\users\\$user\\Документы\\Ролевая\\партия.sav"
+# What the first save is given: a name alone; and the save of the program
+# where the installer puts it.
+readonly PORTABLE_NAME="портативный" INSTALLED_NAME="установленный"
 expected_roster >"$desktop_work/expected.sav"
 expected_report >"$desktop_work/expected_report.txt"
 
@@ -90,21 +115,35 @@ set_property "$VG_LOGIN" "$LOGIN1" "the login editor"
 set_property "$VG_NAME" "$NAME1" "the name editor"
 set_property "$VG_S" 2 "the strength editor"
 
-step "character 2: Новый, login, name, and fencing spun up one step"
+step "character 2: Новый, login, a name pasted on two lines, and fencing spun up one step"
 click_at "${BT_NEW[@]}"
 set_property "$VG_LOGIN" "$LOGIN2" "the login editor"
-set_property "$VG_NAME" "$NAME2" "the name editor"
+set_property "$VG_NAME" "$NAME2_PASTED" "the name editor" "$NAME2"
 edit_property "$VG_M"
 keys Up
 copy_text_expecting 110 "the fencing editor shows 110"
 keys Return
 
-step "save: the dialog opens"
+step "save: the dialog opens, titled"
 point_at "${BT_SAVE[@]}"
 click_at "${BT_SAVE[@]}"
 wait_for_dialog
+expect_dialog_title "Сохранить как"
 
-step "save: the path into the Cyrillic folder, and Enter"
+step "save: a name alone goes into the program's folder, a portable copy's own"
+paste_text "$PORTABLE_NAME"
+keys Return
+wait_for_main_window
+wait_for 10 "the file C:\\Tolvaro\\$PORTABLE_NAME.sav is written" test -s "$drive_c/Tolvaro/$PORTABLE_NAME.sav"
+
+step "save again: the dialog offers the file chosen last"
+point_at "${BT_SAVE[@]}"
+click_at "${BT_SAVE[@]}"
+wait_for_dialog
+expect_dialog_title "Сохранить как"
+copy_text_expecting "$PORTABLE_NAME.sav" "the dialog's file name box holds the file chosen last"
+
+step "save again: the path into the Cyrillic folder, and Enter"
 paste_text "$saved_windows"
 keys Return
 wait_for_main_window
@@ -120,10 +159,11 @@ step "delete: Удалить twice empties the roster"
 click_at "${BT_DEL[@]}"
 click_at "${BT_DEL[@]}"
 
-step "load: the dialog opens"
+step "load: the dialog opens, titled"
 point_at "${BT_LOAD[@]}"
 click_at "${BT_LOAD[@]}"
 wait_for_dialog
+expect_dialog_title "Открыть"
 
 step "load: the path, and Enter"
 paste_text "$saved_windows"
@@ -156,5 +196,27 @@ point_at "${BT_BAT_RES[@]}"
 click_at "${BT_BAT_RES[@]}"
 click_at "${MM_BAT_RES[@]}"
 copy_expecting "$desktop_work/expected_report.txt" "the memo's text, copied, is the expected report"
+
+step "installed: the program ends; a copy goes where the installer puts it"
+kill "$program_pid"
+wait "$program_pid" 2>/dev/null || true
+program_pid=""
+programs="$drive_c/users/$user/AppData/Local/Programs"
+mkdir -p "$programs"
+cp -r "$drive_c/Tolvaro" "$programs/Tolvaro"
+rm -f "$programs/Tolvaro/"*.sav
+start_wine_program "C:\\users\\$user\\AppData\\Local\\Programs\\Tolvaro\\Tolvaro.exe"
+
+step "installed: a name alone is saved into the user's documents, though he may write beside the program"
+click_at "${BT_NEW[@]}"
+point_at "${BT_SAVE[@]}"
+click_at "${BT_SAVE[@]}"
+wait_for_dialog
+paste_text "$INSTALLED_NAME"
+keys Return
+wait_for_main_window
+wait_for 10 "the file $INSTALLED_NAME.sav is written outside AppData in the user's profile" \
+  saved_in_profile "$INSTALLED_NAME.sav"
+test ! -e "$programs/Tolvaro/$INSTALLED_NAME.sav" || fail "the file went beside the installed program"
 
 desktop_finish

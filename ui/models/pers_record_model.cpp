@@ -20,6 +20,11 @@ const PropertyRow* PersRecordModel::RowAt(const QModelIndex& index) const {
   return &category.rows.at(static_cast<std::size_t>(index.row()));
 }
 
+int PersRecordModel::TextLimit(const QModelIndex& index) const {
+  const PropertyRow* row = RowAt(index);
+  return row == nullptr ? 0 : link_.Table().Def(row->field).size;
+}
+
 QModelIndex PersRecordModel::IndexOfField(int field) const {
   for (std::size_t c = 0; c < categories_.size(); ++c) {
     const std::vector<PropertyRow>& rows = categories_[c].rows;

@@ -49,6 +49,8 @@ class PersRecordModel : public QAbstractItemModel {
 
   // The row behind an index of a field row, or none for a category.
   const PropertyRow* RowAt(const QModelIndex& index) const;
+  // How many characters the field of a text row keeps.
+  int TextLimit(const QModelIndex& index) const;
   // The value column's index of a field's row.
   QModelIndex IndexOfField(int field) const;
 

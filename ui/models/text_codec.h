@@ -3,6 +3,7 @@
 #include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,8 +17,16 @@ namespace tolvaro::ui {
 // Every byte gives one character.
 QString FromCp1251(std::string_view bytes);
 
+// The byte of one character (a surrogate pair is one), or none when the code
+// page lacks it. Given by the system's converter, one file per platform.
+std::optional<char> Cp1251Byte(QStringView character);
+
 // One byte per character; a character the code page lacks becomes "?".
 std::string ToCp1251(QStringView text);
+
+// The length of the character that starts at position in text: 2 for a
+// surrogate pair, else 1.
+qsizetype CharacterLength(QStringView text, qsizetype position);
 
 // The core's line break, CR LF, as the widgets write it into their text.
 inline constexpr QLatin1StringView kCrLfText(tolvaro::kCrLf.data(), static_cast<qsizetype>(tolvaro::kCrLf.size()));

@@ -1,9 +1,9 @@
 // Windows-1251 through Qt's own converter (ICU's table), where Qt has one.
 
-#include "ui/models/text_codec.h"
-
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include "ui/models/text_codec.h"
 
 namespace tolvaro::ui {
 
@@ -22,21 +22,12 @@ QString FromCp1251(std::string_view bytes) {
   return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
-std::string ToCp1251(QStringView text) {
+std::optional<char> Cp1251Byte(QStringView character) {
   static QStringEncoder encoder(kCodePage, QStringConverter::Flag::Stateless);
-  std::string out;
-  out.reserve(static_cast<std::size_t>(text.size()));
-  // Encoded one character at a time so that the converter's substitute can be
-  // told apart from a real SUB character.
-  for (qsizetype i = 0; i < text.size();) {
-    const qsizetype length = (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2 : 1;
-    const QStringView character = text.mid(i, length);
-    const QByteArray encoded = encoder.encode(character);
-    const bool lacking = encoded.size() != 1 || (encoded[0] == kConverterSubstitute && character != u"\x1A");
-    out.push_back(lacking ? '?' : encoded[0]);
-    i += length;
-  }
-  return out;
+  const QByteArray encoded = encoder.encode(character);
+  // The converter's substitute told apart from a real SUB character.
+  if (encoded.size() != 1 || (encoded[0] == kConverterSubstitute && character != u"\x1A")) return std::nullopt;
+  return encoded[0];
 }
 
 }  // namespace tolvaro::ui

@@ -28,22 +28,14 @@ QString FromCp1251(std::string_view bytes) {
   return text;
 }
 
-std::string ToCp1251(QStringView text) {
-  std::string out;
-  out.reserve(static_cast<std::size_t>(text.size()));
-  // One character at a time, a surrogate pair being one, so that each
-  // character the code page lacks gives one "?" as on every other system.
+std::optional<char> Cp1251Byte(QStringView character) {
   // No best fit: the converter would otherwise turn "ä" into "a" silently.
-  for (qsizetype i = 0; i < text.size();) {
-    const qsizetype length = (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2 : 1;
-    char byte = '?';
-    BOOL lacking = FALSE;
-    const int got = WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, Wide(text.mid(i, length)),
-                                        static_cast<int>(length), &byte, 1, "?", &lacking);
-    out.push_back(got == 1 && !lacking ? byte : '?');
-    i += length;
-  }
-  return out;
+  char byte = '?';
+  BOOL lacking = FALSE;
+  const int got = WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, Wide(character),
+                                      static_cast<int>(character.size()), &byte, 1, "?", &lacking);
+  if (got != 1 || lacking) return std::nullopt;
+  return byte;
 }
 
 }  // namespace tolvaro::ui

@@ -64,25 +64,28 @@ QMessageBox* NewFailureBox(const QString& text, QWidget* parent) {
   auto* box = new QMessageBox(QMessageBox::Critical, ApplicationTitle(QCoreApplication::applicationFilePath()), text,
                               QMessageBox::Ok, parent);
   box->setObjectName("failureBox");
+  if (parent != nullptr) box->setWindowModality(Qt::WindowModal);
   return box;
 }
 
-void ShowFailure(const QString& text) {
-  const std::unique_ptr<QMessageBox> box(NewFailureBox(text, QApplication::activeWindow()));
+void ShowFailure(const QString& text, QWidget* window) {
+  QWidget* const over = window != nullptr ? window : QApplication::activeWindow();
+  const std::unique_ptr<QMessageBox> box(NewFailureBox(text, over));
   box->exec();
 }
 
-FailureReport::FailureReport(QString text) : QEvent(Kind()), text_(std::move(text)) {}
+FailureReport::FailureReport(QString text, QWidget* window)
+    : QEvent(Kind()), text_(std::move(text)), window_(window) {}
 
 QEvent::Type FailureReport::Kind() {
   static const auto kind = static_cast<QEvent::Type>(QEvent::registerEventType());
   return kind;
 }
 
-void ReportFailure(const QString& text) {
-  FailureReport report(text);
+void ReportFailure(const QString& text, QWidget* window) {
+  FailureReport report(text, window);
   if (QCoreApplication::instance() != nullptr) QCoreApplication::sendEvent(QCoreApplication::instance(), &report);
-  if (!report.Taken()) ShowFailure(text);
+  if (!report.Taken()) ShowFailure(text, window);
 }
 
 }  // namespace tolvaro::ui

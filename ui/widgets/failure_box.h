@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QEvent>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <exception>
 #include <new>
 #include <string_view>
@@ -10,7 +12,6 @@
 #include "roster/error.h"
 
 class QMessageBox;
-class QWidget;
 
 namespace tolvaro::ui {
 
@@ -34,52 +35,59 @@ QString FailureText(const std::exception& failure);
 QString OutOfMemoryText();
 
 // The failure box, not yet shown: error icon, text (a FailureText), the
-// application's title as caption, one OK button. The caller owns it.
+// application's title as caption, one OK button. With a parent, the box is
+// modal to the parent's window and stays above it. The caller owns it.
 QMessageBox* NewFailureBox(const QString& text, QWidget* parent = nullptr);
 
-// Shows the failure box with text modally, over the active window.
-void ShowFailure(const QString& text);
+// Shows the failure box with text modally over window, or over the active
+// window where window is null. A box without a window of its own to stay
+// above could end up behind the window it blocks, out of sight.
+void ShowFailure(const QString& text, QWidget* window);
 
 // Shows the failure box with text as soon as the toolkit may open a window:
 // once the outermost event delivery under way is done, so that the box never
 // opens in the middle of the toolkit's own bookkeeping (a focus change inside
 // a click, say). The application object holds the text back until then
 // (FailureReport); outside any delivery, or under an application that does
-// not take the report, the box shows at once.
-void ReportFailure(const QString& text);
+// not take the report, the box shows at once. It shows over window, the
+// window whose control ran the action, as long as that window still exists.
+void ReportFailure(const QString& text, QWidget* window);
 
 // The report ReportFailure sends the application object; one that takes it
 // on to show later marks it taken.
 class FailureReport : public QEvent {
  public:
-  explicit FailureReport(QString text);
+  FailureReport(QString text, QWidget* window);
 
   static QEvent::Type Kind();
 
   const QString& Text() const { return text_; }
+  const QPointer<QWidget>& Window() const { return window_; }
   bool Taken() const { return taken_; }
   void Take() { taken_ = true; }
 
  private:
   QString text_;
+  QPointer<QWidget> window_;
   bool taken_ = false;
 };
 
 // The boundary where failures of the core end: runs action, the core code of
-// one user action. A tolvaro::Error, or running out of memory, ends the
-// action where it arose, with what it did up to there kept, and goes to
-// ReportFailure; nothing else of the failure goes on. Whatever event handler
-// runs core code runs it through here, so that no failure travels through
-// the toolkit's frames. Returns whether the action ran to its end.
+// one user action on owner, a control or a window. A tolvaro::Error, or
+// running out of memory, ends the action where it arose, with what it did up
+// to there kept, and goes to ReportFailure over owner's window; nothing else
+// of the failure goes on. Whatever event handler runs core code runs it
+// through here, so that no failure travels through the toolkit's frames.
+// Returns whether the action ran to its end.
 template <typename Action>
-bool RunShowingFailure(Action&& action) {
+bool RunShowingFailure(QWidget& owner, Action&& action) {
   try {
     std::forward<Action>(action)();
     return true;
   } catch (const tolvaro::Error& failure) {
-    ReportFailure(FailureText(failure));
+    ReportFailure(FailureText(failure), owner.window());
   } catch (const std::bad_alloc&) {
-    ReportFailure(OutOfMemoryText());
+    ReportFailure(OutOfMemoryText(), owner.window());
   }
   return false;
 }

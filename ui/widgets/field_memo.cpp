@@ -1,28 +1,20 @@
 #include "ui/widgets/field_memo.h"
 
 #include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QScopedValueRollback>
-#include <QTextCursor>
-#include <QTextDocument>
 
+#include "ui/models/entry_check.h"
 #include "ui/models/text_codec.h"
+#include "ui/widgets/entry_hint.h"
 #include "ui/widgets/failure_box.h"
 
 namespace tolvaro::ui {
 
-FieldMemo::FieldMemo(RecordLink& link, int field, QWidget* parent)
-    : QPlainTextEdit(parent), link_(link), field_(field) {
-  setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setTabChangesFocus(true);
+FieldMemo::FieldMemo(RecordLink& link, int field, QWidget* parent) : PlainMemo(parent), link_(link), field_(field) {
   connect(this, &QPlainTextEdit::textChanged, this, &FieldMemo::UserChanged);
-  connect(document(), &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
-    // A load sets the line ends afresh.
-    if (!loading_) lineEnds_.Follow(position, removed, added);
-  });
   connect(&link_, &RecordLink::RecordChanged, this, &FieldMemo::Load);
   connect(&link_, &RecordLink::ValuesChanged, this, [this] {
     if (!userChanged_) Load();
@@ -37,22 +29,49 @@ void FieldMemo::Load() {
   const QScopedValueRollback<bool> loading(loading_, true);
   userChanged_ = false;
   const QString text = link_.HasRecord() ? FromCp1251(link_.Text(field_)) : QString();
-  if (text != Text()) setPlainText(lineEnds_.Show(text));
+  if (text != Text()) ShowText(text);
   setReadOnly(!link_.HasRecord());
 }
 
-QString FieldMemo::Text() const {
-  // The raw text: toPlainText() would turn a no-break space into a blank.
-  return lineEnds_.Text(document()->toRawText());
+QString FieldMemo::Checked(const QString& text) {
+  const int limit = link_.HasRecord() ? link_.Table().Def(field_).size : 0;
+  const qsizetype room = limit - Text().size() + SelectedText().size();
+  const CheckedEntry entry = CheckEntry(text, room, LineBreaks::CrLf);
+  const QString hint = LeftOutHint(entry, limit);
+  if (!hint.isEmpty()) ShowEntryHint(*this, hint);
+  return entry.kept;
 }
 
-QMimeData* FieldMemo::createMimeDataFromSelection() const {
-  // The editor's own copy would turn a no-break space into a blank and every
-  // line end into a lone LF.
-  const QTextCursor selection = textCursor();
-  auto* data = new QMimeData;
-  data->setText(lineEnds_.Text(selection.selectedText(), selection.selectionStart()));
-  return data;
+void FieldMemo::keyPressEvent(QKeyEvent* event) {
+  const QString typed = isReadOnly() ? QString() : TypedText(*event);
+  if (!typed.isEmpty()) {
+    const QString kept = Checked(typed);
+    if (kept != typed) {
+      if (!kept.isEmpty()) insertPlainText(kept);
+      event->accept();
+      return;
+    }
+  }
+  PlainMemo::keyPressEvent(event);
+}
+
+void FieldMemo::inputMethodEvent(QInputMethodEvent* event) {
+  const QString committed = event->commitString();
+  if (committed.isEmpty() || isReadOnly()) {
+    PlainMemo::inputMethodEvent(event);
+    return;
+  }
+  QInputMethodEvent checked(event->preeditString(), event->attributes());
+  checked.setCommitString(Checked(committed), event->replacementStart(), event->replacementLength());
+  PlainMemo::inputMethodEvent(&checked);
+}
+
+void FieldMemo::insertFromMimeData(const QMimeData* source) {
+  // A paste or a drop; the memo takes plain text only.
+  if (isReadOnly() || !source->hasText()) return;
+  const QString kept = Checked(source->text());
+  if (!kept.isEmpty()) insertPlainText(kept);
+  ensureCursorVisible();
 }
 
 void FieldMemo::UserChanged() {
@@ -63,11 +82,11 @@ void FieldMemo::UserChanged() {
 void FieldMemo::FinishEntry() {
   if (!userChanged_ || !link_.HasRecord()) return;
   userChanged_ = false;
-  RunShowingFailure([this] { link_.SetField(field_, ToCp1251(Text())); });
+  RunShowingFailure(*this, [this] { link_.SetField(field_, ToCp1251(Text())); });
 }
 
 void FieldMemo::focusOutEvent(QFocusEvent* event) {
-  QPlainTextEdit::focusOutEvent(event);
+  PlainMemo::focusOutEvent(event);
   // Switching to another window or opening a menu is no end of the entry.
   if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) FinishEntry();
 }

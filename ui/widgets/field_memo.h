@@ -1,22 +1,23 @@
 #pragma once
 
-#include <QPlainTextEdit>
-
 #include "ui/models/record_link.h"
-#include "ui/widgets/memo_line_ends.h"
+#include "ui/widgets/plain_memo.h"
 
 namespace tolvaro::ui {
 
 // A multi-line editor bound through a data link to a text field of a table's
-// current record. It
-// wraps at its width, has no scroll bars and takes Enter as a new line; Tab
-// moves on to the next control. It shows nothing and takes no input while the
-// table has no current record. An edit of the record starts by itself when
-// the user starts to change the text, which is written into the field when
-// the focus leaves. What the user left alone is written back as it was, its
-// line ends (CR LF, a lone CR or LF) included; a line break the user makes is
-// stored as CR LF. A copy or cut gives the selected characters the same way.
-class FieldMemo : public QPlainTextEdit {
+// current record. It shows nothing and takes no input while the table has no
+// current record. An edit of the record starts by itself when the user starts
+// to change the text, which is written into the field when the focus leaves.
+// What the user left alone is written back as it was, its line ends (CR LF,
+// a lone CR or LF) included; a line break the user types or pastes is stored
+// as CR LF.
+//
+// The memo takes only what the field keeps: characters the code page has,
+// up to the field's limit counted as a save writes the text (CR LF two).
+// Typing beyond either does nothing; a paste or drop keeps the rest, or what
+// fits; a hint at the memo names what was left out.
+class FieldMemo : public PlainMemo {
   Q_OBJECT
 
  public:
@@ -28,17 +29,19 @@ class FieldMemo : public QPlainTextEdit {
 
  protected:
   void focusOutEvent(QFocusEvent* event) override;
-  QMimeData* createMimeDataFromSelection() const override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  void insertFromMimeData(const QMimeData* source) override;
 
  private:
   void Load();
   void UserChanged();
-  // The text to write into the field.
-  QString Text() const;
+  // What of text the memo takes in place of the selection; a hint tells
+  // what it leaves out.
+  QString Checked(const QString& text);
 
   RecordLink& link_;
   int field_;
-  MemoLineEnds lineEnds_;
   bool loading_ = false;
   bool userChanged_ = false;
 };

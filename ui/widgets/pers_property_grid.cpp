@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "ui/widgets/failure_box.h"
+#include "ui/widgets/field_line_edit.h"
 #include "ui/widgets/frameless_spin_style.h"
 #include "ui/widgets/range_spin_box.h"
 
@@ -32,9 +33,9 @@ QWidget* PropertyDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
   if (row == nullptr) return nullptr;
   switch (row->editor) {
     case PropertyRow::Editor::Text: {
-      auto* edit = new QLineEdit(parent);
+      auto* edit = new FieldLineEdit(model_.TextLimit(index), parent);
       edit->setFrame(false);
-      connect(edit, &QLineEdit::textEdited, edit, [edit] { MarkUserChanged(edit); });
+      connect(edit, &FieldLineEdit::UserChanged, edit, [edit] { MarkUserChanged(edit); });
       return edit;
     }
     case PropertyRow::Editor::Spin: {
@@ -71,9 +72,9 @@ void PropertyDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
       setEditorData(editor, index);
       return;
     }
-    RunShowingFailure([&] { model->setData(index, *entry); });
+    RunShowingFailure(*editor, [&] { model->setData(index, *entry); });
   } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
-    RunShowingFailure([&] { model->setData(index, edit->text()); });
+    RunShowingFailure(*editor, [&] { model->setData(index, edit->text()); });
   }
 }
 

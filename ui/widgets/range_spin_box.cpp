@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QWheelEvent>
 #include <algorithm>
 
 namespace tolvaro::ui {
@@ -20,6 +21,9 @@ const QRegularExpression& NumberShape() {
 RangeSpinBox::RangeSpinBox(QWidget* parent) : QSpinBox(parent) {
   setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
   setKeyboardTracking(true);
+  // The wheel takes no focus: a pointer that passes over the editor while
+  // the page scrolls must not catch the wheel.
+  setFocusPolicy(Qt::StrongFocus);
   connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
     shownInstead_.reset();
     givenUp_ = false;
@@ -98,6 +102,14 @@ void RangeSpinBox::stepBy(int steps) {
   const QString before = lineEdit()->text();
   QSpinBox::stepBy(steps);
   if (lineEdit()->text() != before) emit UserChanged();
+}
+
+void RangeSpinBox::wheelEvent(QWheelEvent* event) {
+  if (!hasFocus()) {
+    event->ignore();  // on to what holds the editor: the page scrolls
+    return;
+  }
+  QSpinBox::wheelEvent(event);
 }
 
 void RangeSpinBox::keyPressEvent(QKeyEvent* event) {

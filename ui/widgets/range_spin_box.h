@@ -10,7 +10,9 @@ namespace tolvaro::ui {
 // entry restores the value (or, when asked, becomes 0 brought into the
 // range). Only digits, blanks and one sign can be typed. The arrow keys, the
 // spin buttons and the wheel move by the step, Page Up and Page Down by the
-// large step; spinning stops at the bounds.
+// large step; spinning stops at the bounds. The wheel turns the editor only
+// while it has the keyboard focus; otherwise it goes on to what holds the
+// editor, and it never gives the editor the focus.
 class RangeSpinBox : public QSpinBox {
   Q_OBJECT
 
@@ -43,6 +45,7 @@ class RangeSpinBox : public QSpinBox {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   std::optional<int> EntryOf(const QString& text) const;
