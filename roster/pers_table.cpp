@@ -368,9 +368,13 @@ void PersTable::RestoreRecords(std::size_t at, std::size_t removeCount, std::vec
   Announce([](TableObserver& o) { o.TableAboutToReset(); });
   pending_.reset();
   const auto first = records_.begin() + static_cast<std::ptrdiff_t>(at);
-  records_.erase(first, first + static_cast<std::ptrdiff_t>(removeCount));
-  records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(records.begin()),
-                  std::make_move_iterator(records.end()));
+  if (removeCount > 0) records_.erase(first, first + static_cast<std::ptrdiff_t>(removeCount));
+  // Not even an empty range: the deque's insert of no elements in its middle
+  // moves its elements onto themselves, which empties them.
+  if (!records.empty()) {
+    records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(records.begin()),
+                    std::make_move_iterator(records.end()));
+  }
   open_ = cursor.open;
   current_ = cursor.current;
   eof_ = cursor.eof;

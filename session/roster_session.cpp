@@ -86,13 +86,19 @@ template <typename Write>
 void RosterSession::WriteField(int field, Write write) {
   if (!mdPers.IsOpen() || mdPers.CurrentRecord() == nullptr) return;
   // The change stays pending as the table's rules say; it becomes a step
-  // when it is committed, named after the field written last.
-  if (mdPers.Modified()) {
-    pendingInfo_.field = field;  // the character as it was named before the change
-  } else {
-    pendingInfo_ = StepOn(StepKind::EditField, field);
+  // when it is committed, named after the field written last and the
+  // character as it was named before the change.
+  StepInfo info = mdPers.Modified() ? pendingInfo_ : StepOn(StepKind::EditField);
+  info.field = field;
+  const FieldValue before = mdPers.CurrentValue(field);
+  try {
+    write();
+  } catch (...) {
+    // A value refused after it was stored (the rule's failure) is pending.
+    if (mdPers.Modified() && !(mdPers.CurrentValue(field) == before)) pendingInfo_ = info;
+    throw;
   }
-  write();
+  pendingInfo_ = std::move(info);
 }
 
 void RosterSession::SetField(int field, std::string_view text) {

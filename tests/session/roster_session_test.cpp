@@ -41,7 +41,7 @@ TEST(RosterSessionTest, SetFieldRunsTheChangeRuleWhereItApplies) {
   EXPECT_EQ(Text(session.Pers(), kE), "239");
   EXPECT_EQ(Text(session.Pers(), kRE), "48");
   EXPECT_EQ(Text(session.Pers(), kC), "100");
-  EXPECT_EQ(session.Pers().State(), TableState::Browse);
+  EXPECT_EQ(session.Pers().State(), TableState::Edit);  // pending until the next move
 
   session.SetField(kS, "3");
   EXPECT_EQ(Text(session.Pers(), kS), "3");
