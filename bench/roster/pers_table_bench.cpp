@@ -14,7 +14,7 @@ namespace {
 
 // Fills a roster as a load of a large file would: every field written, with
 // values from the editors' ranges and a 200-byte description.
-void FillRealistic(PersTable& pers, PersRoster& roster, std::int64_t count) {
+void FillRealistic(PersTable& pers, std::int64_t count) {
   std::mt19937 random(42);
   std::uniform_int_distribution<int> attribute(1, 5);
   std::uniform_int_distribution<int> skill(10, 100);
@@ -53,9 +53,8 @@ BENCHMARK(BM_NewPersAtTheFront)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillis
 void BM_FillByAppend(benchmark::State& state) {
   PersTable pers("mdPers");
   AddPersFields(pers);
-  PersRoster roster(pers);
   for (auto _ : state) {
-    FillRealistic(pers, roster, state.range(0));
+    FillRealistic(pers, state.range(0));
     benchmark::DoNotOptimize(pers.RecordCount());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -66,8 +65,7 @@ BENCHMARK(BM_FillByAppend)->Arg(100000)->Unit(benchmark::kMillisecond);
 void BM_CopyFrom(benchmark::State& state) {
   PersTable pers("mdPers");
   AddPersFields(pers);
-  PersRoster roster(pers);
-  FillRealistic(pers, roster, state.range(0));
+  FillRealistic(pers, state.range(0));
   PersTable bat("mdBat1");
   for (auto _ : state) {
     bat.CopyFrom(pers);
@@ -81,8 +79,7 @@ BENCHMARK(BM_CopyFrom)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 void BM_WalkFirstNext(benchmark::State& state) {
   PersTable pers("mdPers");
   AddPersFields(pers);
-  PersRoster roster(pers);
-  FillRealistic(pers, roster, state.range(0));
+  FillRealistic(pers, state.range(0));
   for (auto _ : state) {
     std::int64_t seen = 0;
     for (pers.First(); !pers.Eof(); pers.Next()) ++seen;

@@ -243,9 +243,8 @@ TEST_F(RosterLoad, DerivedValuesAreKeptAsRead) {
   EXPECT_EQ(Text(0, kRE), "2");
   EXPECT_EQ(Text(0, kC), "3");
   // The change rule works as usual once the load is over.
-  table_.Edit();
-  table_.FieldByName("S").SetAsString("1");
-  table_.FieldByName("M").SetAsString("100");
+  roster_.SetField(kS, "1");
+  roster_.SetField(kM, "100");
   EXPECT_EQ(table_.FieldByName("E").AsString(), "199");
 }
 
@@ -340,7 +339,7 @@ TEST_F(RosterLoad, BadIntegerLeavesTheRosterAsItWas) {
   EXPECT_THROW(Load(file), Error);
   EXPECT_EQ(Snapshot(table_), before);
 
-  table_.FieldByName("S").SetAsString("2");
+  roster_.SetField(kS, "2");
   EXPECT_EQ(table_.FieldByName("E").AsString(), "239");
 }
 

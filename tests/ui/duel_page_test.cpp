@@ -473,7 +473,7 @@ class DuelPageTest : public QObject {
     QCOMPARE(c_->pcMain->currentWidget(), c_->tsBat);
     for (const tolvaro::PersTable* list : {&tool_->session.Bat(tolvaro::DuelList::First), &tool_->session.Bat(tolvaro::DuelList::Second)}) {
       QVERIFY(!list->IsOpen());
-      QVERIFY(!list->FieldIndex("Login") >= 0);
+      QVERIFY(list->FieldIndex("Login") < 0);
     }
     QCOMPARE(c_->grBatLeft->model()->rowCount(), 0);
     TypeIntoMemo(c_->mmBatRes, QStringLiteral("своё"));
@@ -491,7 +491,7 @@ class DuelPageTest : public QObject {
     AddCharacters({{.name = "Первый"}, {.name = "Второй"}, {.name = "Третий"}});
     // Each new character stands before the current one.
     const QStringList rosterOrder{QStringLiteral("Третий"), QStringLiteral("Второй"), QStringLiteral("Первый")};
-    tool_->session.Pers().First();  // the current record is not the last one before the visit
+    tool_->session.ChooseCharacter(tool_->session.Pers().Record(0)[tolvaro::kRecId].number);  // not the last one before the visit
     QCOMPARE(CurrentName(c_->grGen), rosterOrder.first());
 
     ShowPage(*c_, c_->tsBat);
@@ -565,7 +565,7 @@ class DuelPageTest : public QObject {
     for (const tolvaro::PersTable* list : {&tool_->session.Bat(tolvaro::DuelList::First), &tool_->session.Bat(tolvaro::DuelList::Second)}) {
       QVERIFY(list->IsOpen());
       QCOMPARE(list->RecordCount(), 0u);
-      QVERIFY(list->FieldIndex("Login") >= 0.has_value());
+      QVERIFY(list->FieldIndex("Login") >= 0);
     }
     QCOMPARE(c_->grBatLeft->model()->rowCount(), 0);
   }
