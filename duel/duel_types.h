@@ -10,7 +10,7 @@ namespace tolvaro {
 // The inputs of one character in a duel. Each side's options govern that
 // side's own blow; Bonus and Amount change only that side's value.
 struct DuelSide {
-  PersTable& List;         // the side's duel list; its current record is the character
+  const PersTable& List;   // the side's duel list; its current record is the character
   bool NoWeapon = false;   // fights bare-handed: RE instead of E
   bool Disarm = false;     // tries to disarm; for its own blow also NoKill and NoCripple
   bool NoKill = false;

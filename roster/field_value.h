@@ -1,12 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace tolvaro {
-
-class TableField;
 
 enum class FieldKind { Integer, Text };
 
@@ -20,15 +17,12 @@ struct FieldValue {
   friend bool operator==(const FieldValue&, const FieldValue&) = default;
 };
 
-using FieldHook = std::function<void(TableField)>;
-
 struct FieldDef {
   std::string name;
   FieldKind kind = FieldKind::Integer;
   int size = 0;              // text limit in bytes; 0 for integer fields
   bool hidden = false;
   bool marksModified = true; // false only for RecId
-  FieldHook onChange;        // runs after every write, whatever the value
 };
 
 }  // namespace tolvaro

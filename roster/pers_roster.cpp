@@ -1,12 +1,14 @@
 #include "roster/pers_roster.h"
 
+#include <algorithm>
+
 #include "roster/pers_formulas.h"
 #include "roster/pers_record.h"
 
 namespace tolvaro {
 namespace {
 
-constexpr PersField kHookedFields[] = {kS, kL, kK, kM, kR, kB};
+constexpr PersField kRuleFields[] = {kS, kL, kK, kM, kR, kB};
 
 std::int32_t ReadStat(PersTable& table, PersField field) {
   return static_cast<std::int32_t>(table.Field(field).AsFloat());
@@ -14,25 +16,11 @@ std::int32_t ReadStat(PersTable& table, PersField field) {
 
 }  // namespace
 
-PersRoster::PersRoster(PersTable& pers) : pers_(pers) {
-  for (PersField field : kHookedFields) {
-    pers_.SetOnChange(field, [this](TableField) { PersFieldChange(); });
-  }
-}
-
-PersRoster::~PersRoster() {
-  for (PersField field : kHookedFields) pers_.SetOnChange(field, nullptr);
-}
-
 void PersRoster::NewPers() {
-  {
-    SuppressRecalcScope quiet(*this);
-    if (!pers_.IsOpen()) pers_.Open();
-    pers_.Insert();
-    for (PersField field : {kS, kL, kK}) pers_.Field(field).SetAsFloat(1.0);
-    for (PersField field : {kM, kR, kB}) pers_.Field(field).SetAsFloat(100.0);
-  }
-  suppressRecalc_ = false;  // lowered whatever it was before, so that the rule runs
+  if (!pers_.IsOpen()) pers_.Open();
+  pers_.Insert();
+  for (PersField field : {kS, kL, kK}) pers_.Field(field).SetAsFloat(1.0);
+  for (PersField field : {kM, kR, kB}) pers_.Field(field).SetAsFloat(100.0);
   PersFieldChange();
   pers_.Post();
 }
@@ -41,8 +29,23 @@ void PersRoster::DeletePers() {
   if (pers_.RecordCount() > 0) pers_.Delete();
 }
 
+void PersRoster::SetField(int field, std::string_view text) {
+  pers_.Edit();
+  pers_.Field(field).SetAsString(text);
+  AfterWrite(field);
+}
+
+void PersRoster::SetField(int field, double number) {
+  pers_.Edit();
+  pers_.Field(field).SetAsFloat(number);
+  AfterWrite(field);
+}
+
+void PersRoster::AfterWrite(int field) {
+  if (std::ranges::find(kRuleFields, field) != std::end(kRuleFields)) PersFieldChange();
+}
+
 void PersRoster::PersFieldChange() {
-  if (suppressRecalc_) return;
   PersStats stats;
   stats.S = ReadStat(pers_, kS);
   stats.L = ReadStat(pers_, kL);

@@ -59,10 +59,6 @@ void PersTable::AddField(FieldDef def) {
   fields_.push_back(std::move(def));
 }
 
-void PersTable::SetOnChange(int index, FieldHook hook) {
-  fields_.at(static_cast<std::size_t>(index)).onChange = std::move(hook);
-}
-
 // ---- open state -----------------------------------------------------------
 
 void PersTable::Open() {
@@ -351,10 +347,41 @@ void PersTable::WriteValue(int field, FieldValue value) {
     o.RowChanged(row);
     o.FieldChanged(field);
   });
-  if (def.onChange) {
-    FieldHook hook = def.onChange;  // the hook may change the field list
-    hook(TableField(*this, field));
+}
+
+const FieldValue& PersTable::CurrentValue(int field) const {
+  static const FieldValue kNull{};
+  const PersRecord* record = CurrentRecord();
+  return record ? record->at(static_cast<std::size_t>(field)) : kNull;
+}
+
+// ---- restoring -----------------------------------------------------------------
+
+void PersTable::Settle() { SettlePending(); }
+
+PersTable::Cursor PersTable::CursorNow() const {
+  return Cursor{open_, current_, eof_, maxRecId_, usedRecIds_, freeRecIdHint_};
+}
+
+void PersTable::RestoreRecords(std::size_t at, std::size_t removeCount, std::vector<PersRecord> records,
+                               Cursor cursor) {
+  Announce([](TableObserver& o) { o.TableAboutToReset(); });
+  pending_.reset();
+  const auto first = records_.begin() + static_cast<std::ptrdiff_t>(at);
+  if (removeCount > 0) records_.erase(first, first + static_cast<std::ptrdiff_t>(removeCount));
+  // Not even an empty range: the deque's insert of no elements in its middle
+  // moves its elements onto themselves, which empties them.
+  if (!records.empty()) {
+    records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(records.begin()),
+                    std::make_move_iterator(records.end()));
   }
+  open_ = cursor.open;
+  current_ = cursor.current;
+  eof_ = cursor.eof;
+  maxRecId_ = cursor.maxRecId;
+  usedRecIds_ = std::move(cursor.usedRecIds);
+  freeRecIdHint_ = cursor.freeRecIdHint;
+  Report([](TableObserver& o) { o.TableReset(); });
 }
 
 // ---- display rows -------------------------------------------------------------
@@ -437,9 +464,9 @@ void PersTable::CopyFrom(PersTable& source) {
 
 // ---- notifications ----------------------------------------------------------
 
-void PersTable::Attach(TableObserver* observer) { observers_.push_back(observer); }
+void PersTable::Attach(TableObserver* observer) const { observers_.push_back(observer); }
 
-void PersTable::Detach(TableObserver* observer) {
+void PersTable::Detach(TableObserver* observer) const {
   std::erase(observers_, observer);
 }
 

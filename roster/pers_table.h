@@ -38,12 +38,16 @@ class PersTable {
   const FieldDef& Def(int index) const { return fields_.at(static_cast<std::size_t>(index)); }
   TableField Field(int index);
   TableField FieldByName(std::string_view name);
+  // The same fields for reading only.
+  const TableField Field(int index) const { return const_cast<PersTable*>(this)->Field(index); }
+  const TableField FieldByName(std::string_view name) const {
+    return const_cast<PersTable*>(this)->FieldByName(name);
+  }
   std::optional<TableField> FindField(std::string_view name);
   int FieldIndex(std::string_view name) const;  // -1 when there is none
   // Adds a field at the end. REQUIRES: the table is closed and has no field
   // of that name in any letter case (std::logic_error otherwise).
   void AddField(FieldDef def);
-  void SetOnChange(int index, FieldHook hook);
 
   // Open state.
   void Open();
@@ -86,6 +90,9 @@ class PersTable {
   // change is pending, else the current committed record; null when none.
   const PersRecord* CurrentRecord() const;
 
+  // The committed record at a position, whatever change is pending.
+  const PersRecord& Record(std::size_t position) const { return records_.at(position); }
+
   // Display rows for bound controls; reading them never moves the cursor.
   std::size_t RowCount() const { return records_.size() + (IsInserting() ? 1 : 0); }
   const PersRecord& Row(std::size_t row) const;
@@ -94,9 +101,36 @@ class PersTable {
   // then that record becomes current. Nothing more when it is gone.
   void GoToRecId(std::int32_t recId);
 
-  // Data links.
-  void Attach(TableObserver* observer);
-  void Detach(TableObserver* observer);
+  // The value of a field of the current record; null when there is none.
+  const FieldValue& CurrentValue(int field) const;
+
+  // The cursor rule on its own: a pending change is committed when modified
+  // and dropped otherwise; the cursor stays where it is.
+  void Settle();
+
+  // Where the table stands apart from its records: open state, cursor and
+  // RecId numbering. What taking back a change of the records restores.
+  struct Cursor {
+    bool open = false;
+    std::optional<std::size_t> current;
+    bool eof = true;
+    std::int32_t maxRecId = 0;
+    std::optional<std::unordered_set<std::int32_t>> usedRecIds;
+    std::int32_t freeRecIdHint = 1;
+  };
+  // REQUIRES: no change is pending.
+  Cursor CursorNow() const;
+  // Puts back records exactly as they were, RecId values included: the
+  // removeCount records from position at are replaced by records, then the
+  // cursor and numbering become cursor. A pending change is dropped. The
+  // observers hear one reset. REQUIRES: the records fit the field list and
+  // the cursor fits the records that result.
+  void RestoreRecords(std::size_t at, std::size_t removeCount, std::vector<PersRecord> records,
+                      Cursor cursor);
+
+  // Data links. Observing changes nothing, so a read-only holder may attach.
+  void Attach(TableObserver* observer) const;
+  void Detach(TableObserver* observer) const;
   void HoldNotifications();
   void ReleaseNotifications();
 
@@ -150,7 +184,7 @@ class PersTable {
   std::optional<std::unordered_set<std::int32_t>> usedRecIds_;
   std::int32_t freeRecIdHint_ = 1;
 
-  std::vector<TableObserver*> observers_;
+  mutable std::vector<TableObserver*> observers_;
   int holdCount_ = 0;
   bool changedWhileHeld_ = false;
 };

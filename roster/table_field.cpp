@@ -10,12 +10,6 @@
 #include "roster/quoted_text.h"
 
 namespace tolvaro {
-namespace {
-
-const FieldValue kNullValue{};
-
-}  // namespace
-
 double RoundHalfEven(double value) {
   // nearbyint honours the current rounding mode, which is to-nearest-even.
   return std::nearbyint(value);
@@ -23,18 +17,13 @@ double RoundHalfEven(double value) {
 
 const FieldDef& TableField::Def() const { return table_->Def(index_); }
 
-const FieldValue& TableField::Value() const {
-  const PersRecord* record = table_->CurrentRecord();
-  if (record == nullptr) return kNullValue;
-  return (*record)[static_cast<std::size_t>(index_)];
-}
+const FieldValue& TableField::Value() const { return table_->CurrentValue(index_); }
 
 bool TableField::IsNull() const { return Value().isNull; }
 
-double TableField::AsFloat() const {
-  const FieldValue& value = Value();
+double ValueAsFloat(FieldKind kind, const FieldValue& value) {
   if (value.isNull) return 0.0;
-  if (Kind() == FieldKind::Integer) return value.number;
+  if (kind == FieldKind::Integer) return value.number;
   double result = 0.0;
   const char* begin = value.text.data();
   const char* end = begin + value.text.size();
@@ -45,12 +34,15 @@ double TableField::AsFloat() const {
   return result;
 }
 
-std::string TableField::AsString() const {
-  const FieldValue& value = Value();
+std::string ValueAsString(FieldKind kind, const FieldValue& value) {
   if (value.isNull) return {};
-  if (Kind() == FieldKind::Integer) return FormatInteger(value.number);
+  if (kind == FieldKind::Integer) return FormatInteger(value.number);
   return value.text;
 }
+
+double TableField::AsFloat() const { return ValueAsFloat(Kind(), Value()); }
+
+std::string TableField::AsString() const { return ValueAsString(Kind(), Value()); }
 
 void TableField::SetAsFloat(double value) {
   if (Kind() == FieldKind::Text) {

@@ -14,6 +14,11 @@ class PersTable;
 // field stores a real number written into it.
 double RoundHalfEven(double value);
 
+// A field's value read as AsFloat and AsString read it (null as 0 and as
+// the empty text); for readers that hold a value rather than a table.
+double ValueAsFloat(FieldKind kind, const FieldValue& value);
+std::string ValueAsString(FieldKind kind, const FieldValue& value);
+
 // A field of a table, read and written on the table's current record.
 // Reading without a current record gives null. Writing needs a pending change.
 class TableField {

@@ -45,8 +45,7 @@ std::string SaveRosterText(PersTable& table);
 // table is reopened (RecId numbering afresh) and holds the records in the
 // reverse of the file's order, the file's last record current; a file
 // without any record leaves one blank pending record. Values are stored as
-// read: no change hook runs (the load command raises SuppressRecalc
-// anyway), so E, RE and C keep the file's values. A name that is no file
+// read: no change rule runs, so E, RE and C keep the file's values. A name that is no file
 // (missing, a folder) changes nothing. Throws Error, leaving the table
 // exactly as it was:
 //   "Cannot open file "%s". %s"                          the file cannot be read (a FileError);

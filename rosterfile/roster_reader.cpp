@@ -8,7 +8,6 @@
 
 #include "roster/cp1251_literal.h"
 #include "roster/error.h"
-#include "roster/held_notifications.h"
 #include "roster/pers_table.h"
 #include "rosterfile/file_access.h"
 #include "rosterfile/file_error.h"
@@ -18,13 +17,8 @@
 namespace tolvaro {
 namespace {
 
-// A table with table's fields and none of its change hooks.
 void AddFieldsOf(const PersTable& table, PersTable& scratch) {
-  for (int field = 1; field < table.FieldCount(); ++field) {
-    FieldDef def = table.Def(field);
-    def.onChange = nullptr;
-    scratch.AddField(std::move(def));
-  }
+  for (int field = 1; field < table.FieldCount(); ++field) scratch.AddField(table.Def(field));
 }
 
 // A file whose records do not fit in the memory the process may use. The
@@ -48,7 +42,6 @@ void LoadPieces(PersTable& table, std::span<const std::string_view> pieces,
   rosterfile::ParseRosterText(table, pieces, release,
                               [&loaded](PersRecord&& record) { loaded.InsertRecord(std::move(record)); });
   if (loaded.RecordCount() == 0) loaded.Insert();  // the blank pending record of a file without records
-  HeldNotifications held(table);
   table.SwapContent(loaded);
 }
 

@@ -29,7 +29,7 @@ constexpr const char* kCellOpen = "[td id=oknt_bt align=center]";
 
 }  // namespace
 
-std::vector<std::string> PersSheetLines(PersTable& table) {
+std::vector<std::string> PersSheetLines(const PersTable& table) {
   // By name: a list that was never filled has no fields, and the lookup's
   // failure is the sheet's.
   const TableField login = table.FieldByName(PersFieldName(kLogin));

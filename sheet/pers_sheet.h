@@ -15,6 +15,6 @@ namespace tolvaro {
 // All fields are looked up before anything is read, Login first, so a table
 // lacking the character fields fails with its field lookup error
 // ("mdBat1: Field 'Login' not found") and yields nothing.
-std::vector<std::string> PersSheetLines(PersTable& table);
+std::vector<std::string> PersSheetLines(const PersTable& table);
 
 }  // namespace tolvaro

@@ -1,17 +1,17 @@
 #include "ui/duel_page.h"
 
-#include <algorithm>
-
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <vector>
 
 #include "ui/models/pers_field_table.h"
 #include "ui/page_area.h"
 #include "ui/widgets/check_group.h"
+#include "ui/widgets/failure_box.h"
 #include "ui/widgets/mouse_enter_focus.h"
 #include "ui/widgets/panel_box.h"
 #include "ui/widgets/pers_grid.h"
@@ -103,7 +103,8 @@ QPushButton* NewButton(const char* name, const QString& caption, QWidget* parent
   return button;
 }
 
-DuelSidePanel BuildSide(tolvaro::PersTable& list, const SideNames& names, const QString& caption, QWidget* parent) {
+DuelSidePanel BuildSide(tolvaro::RosterSession& session, tolvaro::DuelList list, const SideNames& names,
+                        const QString& caption, QWidget* parent) {
   DuelSidePanel side;
   side.gbBat = NewPanel(names.gbBat, caption, PanelBox::kCaptionedMargins, parent);
   side.gbBat->setFixedWidth(kSideWidth);
@@ -111,8 +112,12 @@ DuelSidePanel BuildSide(tolvaro::PersTable& list, const SideNames& names, const 
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
-  side.grBat = new PersGrid(list, DuelListColumns(), side.gbBat);
+  side.grBat = new PersGrid(session.Bat(list), DuelListColumns(), side.gbBat);
   side.grBat->setObjectName(names.grBat);
+  PersGrid* grid = side.grBat;
+  QObject::connect(grid, &PersGrid::RecordChosen, grid, [grid, &session, list](qint32 recId) {
+    RunShowingFailure(*grid, [&] { session.ChooseDuelCharacter(list, recId); });
+  });
   side.grBat->setAccessibleName(side.gbBat->accessibleName());
   layout->addWidget(side.grBat, 1);
 
@@ -145,10 +150,9 @@ void AddTabStops(const DuelSidePanel& side, std::vector<QWidget*>& stops) {
   stops.push_back(side.seBatOptAmount);
 }
 
-tolvaro::DuelSide DuelSideOf(const DuelSidePanel& panel, tolvaro::PersTable& list) {
+tolvaro::DuelChoice DuelChoiceOf(const DuelSidePanel& panel) {
   const CheckGroup& options = *panel.cgBatOpt;
-  return tolvaro::DuelSide{
-      .List = list,
+  return tolvaro::DuelChoice{
       .NoWeapon = options.IsChecked(kNoWeaponOption),
       .Disarm = options.IsChecked(kDisarmOption),
       .NoKill = options.IsChecked(kNoKillOption),
@@ -160,8 +164,7 @@ tolvaro::DuelSide DuelSideOf(const DuelSidePanel& panel, tolvaro::PersTable& lis
 
 }  // namespace
 
-DuelPage::DuelPage(tolvaro::PersTable& bat1, tolvaro::PersTable& bat2, QWidget* parent)
-    : ScrollingPage(parent), mdBat1(bat1), mdBat2(bat2) {
+DuelPage::DuelPage(tolvaro::RosterSession& session, QWidget* parent) : ScrollingPage(parent), session_(session) {
   setObjectName("tsBat");
   setAccessibleName(QStringLiteral("Мочильня"));
 }
@@ -172,8 +175,8 @@ void DuelPage::Build() {
   layout->setContentsMargins(kPageAreaMargins);
   layout->setSpacing(0);
 
-  left = BuildSide(mdBat1, kLeftNames, QStringLiteral(" 1й персонаж "), content);
-  right = BuildSide(mdBat2, kRightNames, QStringLiteral(" 2й персонаж "), content);
+  left = BuildSide(session_, tolvaro::DuelList::First, kLeftNames, QStringLiteral(" 1й персонаж "), content);
+  right = BuildSide(session_, tolvaro::DuelList::Second, kRightNames, QStringLiteral(" 2й персонаж "), content);
   layout->addWidget(left.gbBat, 0);
   layout->addWidget(right.gbBat, 0);
 
@@ -215,9 +218,9 @@ std::vector<QWidget*> DuelPage::TabStops() const {
   return stops;
 }
 
-tolvaro::DuelSide DuelPage::FirstSide() const { return DuelSideOf(left, mdBat1); }
+tolvaro::DuelChoice DuelPage::FirstChoice() const { return DuelChoiceOf(left); }
 
-tolvaro::DuelSide DuelPage::SecondSide() const { return DuelSideOf(right, mdBat2); }
+tolvaro::DuelChoice DuelPage::SecondChoice() const { return DuelChoiceOf(right); }
 
 void DuelPage::ShowResult(const std::vector<std::string>& lines) { mmBatRes->ShowLines(lines); }
 

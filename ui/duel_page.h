@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "duel/duel_types.h"
-#include "roster/pers_table.h"
+#include "session/roster_session.h"
 #include "ui/widgets/scrolling_page.h"
 
 class QLabel;
@@ -34,7 +33,7 @@ struct DuelSidePanel {
   RangeSpinBox* seBatOptAmount = nullptr;
 };
 
-// The page tsBat "Мочильня" over the two duel lists: each side's list and
+// The page tsBat "Мочильня" over the session's two duel lists: each side's list and
 // options, the result memo and the two command buttons, whose presses it
 // passes on. The page is made empty; its controls are built once, by Build.
 // On a screen too small for its controls the page scrolls.
@@ -42,8 +41,8 @@ class DuelPage : public ScrollingPage {
   Q_OBJECT
 
  public:
-  // The lists outlive the page.
-  DuelPage(tolvaro::PersTable& bat1, tolvaro::PersTable& bat2, QWidget* parent = nullptr);
+  // The session outlives the page.
+  explicit DuelPage(tolvaro::RosterSession& session, QWidget* parent = nullptr);
 
   bool IsBuilt() const { return mmBatRes != nullptr; }
   // Builds the controls; a page already on the screen shows them at once.
@@ -56,10 +55,10 @@ class DuelPage : public ScrollingPage {
   // opponents), the right side, the two buttons, the memo.
   std::vector<QWidget*> TabStops() const;
 
-  // Each side of the duel as its panel sets it up; the current record of its
+  // Each side's inputs as its panel sets them up; the current record of its
   // list is the character.
-  tolvaro::DuelSide FirstSide() const;
-  tolvaro::DuelSide SecondSide() const;
+  tolvaro::DuelChoice FirstChoice() const;
+  tolvaro::DuelChoice SecondChoice() const;
 
  public slots:
   // Replaces the result memo's text with lines of Windows-1251 text.
@@ -72,8 +71,7 @@ class DuelPage : public ScrollingPage {
   void SheetPressed();
 
  private:
-  tolvaro::PersTable& mdBat1;
-  tolvaro::PersTable& mdBat2;
+  tolvaro::RosterSession& session_;
   DuelSidePanel left;   // gbBatLeft over mdBat1
   DuelSidePanel right;  // gbBatRiht over mdBat2
   PanelBox* grBatRes = nullptr;

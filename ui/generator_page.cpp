@@ -8,6 +8,7 @@
 #include "ui/models/pers_field_table.h"
 #include "ui/models/record_link.h"
 #include "ui/page_area.h"
+#include "ui/widgets/failure_box.h"
 #include "ui/widgets/field_memo.h"
 #include "ui/widgets/hot_zone_splitter.h"
 #include "ui/widgets/mouse_enter_focus.h"
@@ -46,7 +47,8 @@ QPushButton* NewButton(const char* name, const QString& caption, int left, QWidg
 
 }  // namespace
 
-GeneratorPage::GeneratorPage(tolvaro::PersTable& pers, QWidget* parent) : QWidget(parent), dsPers(new RecordLink(pers, this)) {
+GeneratorPage::GeneratorPage(tolvaro::RosterSession& session, QWidget* parent)
+    : QWidget(parent), dsPers(new RecordLink(session, this)) {
   setObjectName("tsGen");
   setAccessibleName(QStringLiteral("Генератор"));
   auto* pageLayout = new QVBoxLayout(this);
@@ -65,7 +67,7 @@ GeneratorPage::GeneratorPage(tolvaro::PersTable& pers, QWidget* parent) : QWidge
   vgGen->setObjectName("vgGen");
   vgGen->setAccessibleName(gbPers->accessibleName());
   persLayout->addWidget(vgGen, 1);
-  gbPersDescr = NewGroupBox("gbPersDescr", QStringLiteral(" Описание "), gbPers);
+  gbPersDescr = NewGroupBox("gbPersDescr", QLatin1Char(' ') + FieldCaption(tolvaro::kD) + QLatin1Char(' '), gbPers);
   gbPersDescr->setFixedHeight(kDescrHeight);
   persLayout->addWidget(gbPersDescr, 0);
   auto* descrLayout = new QVBoxLayout(gbPersDescr);
@@ -75,8 +77,13 @@ GeneratorPage::GeneratorPage(tolvaro::PersTable& pers, QWidget* parent) : QWidge
   mmDescr->setAccessibleName(gbPersDescr->accessibleName());
   descrLayout->addWidget(mmDescr);
 
-  grGen = new PersGrid(pers, RosterColumns(), spMain);
+  grGen = new PersGrid(session.Pers(), RosterColumns(), spMain);
   grGen->setObjectName("grGen");
+  connect(grGen, &PersGrid::RecordChosen, this,
+          [this, &session](qint32 recId) { RunShowingFailure(*grGen, [&] { session.ChooseCharacter(recId); }); });
+  grGen->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(grGen, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { emit RosterMenuRequested(grGen->viewport()->mapToGlobal(at)); });
 
   spMain->addWidget(gbPers);
   spMain->addWidget(grGen);

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "roster/pers_table.h"
+#include "session/roster_session.h"
 
 class QGroupBox;
 class QPushButton;
@@ -23,8 +23,8 @@ class GeneratorPage : public QWidget {
   Q_OBJECT
 
  public:
-  // The roster outlives the page.
-  explicit GeneratorPage(tolvaro::PersTable& pers, QWidget* parent = nullptr);
+  // The session outlives the page.
+  explicit GeneratorPage(tolvaro::RosterSession& session, QWidget* parent = nullptr);
 
   // The page's controls in Tab order: the four buttons, the roster grid, the
   // property grid, the description memo.
@@ -35,6 +35,9 @@ class GeneratorPage : public QWidget {
   void DeletePressed();
   void SavePressed();
   void LoadPressed();
+  // The user asked for the roster grid's context menu at this point of the
+  // screen.
+  void RosterMenuRequested(const QPoint& globalPos);
 
  private:
   RecordLink* dsPers;

@@ -1,22 +1,27 @@
 #include "ui/main_window.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QDropEvent>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
+#include <functional>
+#include <initializer_list>
 #include <vector>
 
-#include "duel/duel_report.h"
-#include "duel/duel_resolution.h"
-#include "roster/pers_record.h"
-#include "rosterfile/roster_file.h"
-#include "sheet/pers_sheet.h"
 #include "ui/duel_page.h"
 #include "ui/first_frame.h"
 #include "ui/generator_page.h"
 #include "ui/models/file_name_text.h"
+#include "ui/models/step_names.h"
 #include "ui/roster_file_dialog.h"
+#include "ui/roster_file_drop.h"
 #include "ui/widgets/failure_box.h"
+#include "ui/widgets/typing_undo.h"
 #include "ui/window_font.h"
 #include "ui/window_placement.h"
 
@@ -35,6 +40,23 @@ void ChainTabOrder(QWidget* tabs, const std::vector<QWidget*>& stops) {
   }
 }
 
+// The keys of a command, the platform's standard ones first, each once.
+QList<QKeySequence> KeysOf(QKeySequence::StandardKey standard, std::initializer_list<QKeySequence> more) {
+  QList<QKeySequence> keys = QKeySequence::keyBindings(standard);
+  for (const QKeySequence& key : more) {
+    if (!keys.contains(key)) keys.push_back(key);
+  }
+  return keys;
+}
+
+void AddShortcuts(QWidget* window, const QList<QKeySequence>& keys, const std::function<void()>& run) {
+  for (const QKeySequence& key : keys) {
+    auto* shortcut = new QShortcut(key, window);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, window, run);
+  }
+}
+
 }  // namespace
 
 TfMain::TfMain(tolvaro::RosterSession& session, QWidget* parent) : QMainWindow(parent), session_(session) {
@@ -50,9 +72,9 @@ TfMain::TfMain(tolvaro::RosterSession& session, QWidget* parent) : QMainWindow(p
   pcMain->setDocumentMode(false);
   setCentralWidget(pcMain);
 
-  tsGen = new GeneratorPage(session_.mdPers, pcMain);
+  tsGen = new GeneratorPage(session_, pcMain);
   pcMain->addTab(tsGen, tsGen->accessibleName());
-  tsBat = new DuelPage(session_.mdBat1, session_.mdBat2, pcMain);
+  tsBat = new DuelPage(session_, pcMain);
   pcMain->addTab(tsBat, tsBat->accessibleName());
   pcMain->setCurrentIndex(0);
   connect(pcMain, &QTabWidget::currentChanged, this, &TfMain::pcMainChange);
@@ -63,6 +85,25 @@ TfMain::TfMain(tolvaro::RosterSession& session, QWidget* parent) : QMainWindow(p
   connect(tsGen, &GeneratorPage::LoadPressed, this, &TfMain::btLoadClick);
   connect(tsBat, &DuelPage::DuelPressed, this, &TfMain::btBatResClick);
   connect(tsBat, &DuelPage::SheetPressed, this, &TfMain::btPersPrintClick);
+  connect(tsGen, &GeneratorPage::RosterMenuRequested, this, &TfMain::ShowRosterMenu);
+
+  undoAction = new QAction(this);
+  undoAction->setObjectName("undoAction");
+  undoAction->setShortcut(QKeySequence::Undo);
+  undoAction->setShortcutVisibleInContextMenu(true);
+  connect(undoAction, &QAction::triggered, this, &TfMain::UndoStep);
+  redoAction = new QAction(this);
+  redoAction->setObjectName("redoAction");
+  redoAction->setShortcut(QKeySequence::Redo);
+  redoAction->setShortcutVisibleInContextMenu(true);
+  connect(redoAction, &QAction::triggered, this, &TfMain::RedoStep);
+  AddShortcuts(this, KeysOf(QKeySequence::Undo, {}), [this] { UndoKey(); });
+  AddShortcuts(this, KeysOf(QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}),
+               [this] { RedoKey(); });
+
+  setAcceptDrops(true);
+  qApp->installEventFilter(this);
 
   ChainTabOrder(pcMain->tabBar(), tsGen->TabStops());
   RunAfterFirstFrame(*this, [this] { EnsureBatPage(); });
@@ -89,30 +130,82 @@ RosterFileDialog& TfMain::FileDialog(RosterFileDialog*& dialog, QFileDialog::Acc
 // shows in the failure box.
 
 void TfMain::btNewClick() {
-  RunShowingFailure(*this, [this] { session_.rules.NewPers(); });
+  RunShowingFailure(*this, [this] { session_.NewCharacter(); });
 }
 
 void TfMain::btDelClick() {
-  RunShowingFailure(*this, [this] { session_.rules.DeletePers(); });
+  RunShowingFailure(*this, [this] { session_.DeleteCharacter(); });
 }
 
 void TfMain::btSaveClick() {
   RunShowingFailure(*this, [this] {
     const std::optional<QString> file = FileDialog(sdMain, QFileDialog::AcceptSave, "sdMain").Ask(DialogStartFolder());
     if (!file) return;
-    tolvaro::SaveRoster(session_.mdPers, FileNameForCore(*file));
+    session_.Save(FileNameForCore(*file));
   });
 }
 
 void TfMain::btLoadClick() {
-  RunShowingFailure(*this, [this] {
-    // Raised for the load and lowered again however it ends: nothing else
-    // raises it while a load can start.
-    tolvaro::SuppressRecalcScope quiet(session_.rules);
-    const std::optional<QString> file = FileDialog(odMain, QFileDialog::AcceptOpen, "odMain").Ask(DialogStartFolder());
-    if (!file) return;
-    session_.LoadRoster(FileNameForCore(*file));
-  });
+  const std::optional<QString> file = FileDialog(odMain, QFileDialog::AcceptOpen, "odMain").Ask(DialogStartFolder());
+  if (file) LoadRosterFile(*file);
+}
+
+void TfMain::LoadRosterFile(const QString& file) {
+  RunShowingFailure(*this, [&] { session_.Load(FileNameForCore(file)); });
+}
+
+// ---- undo and redo ----------------------------------------------------------
+
+void TfMain::UndoStep() {
+  RunShowingFailure(*this, [this] { session_.Undo(); });
+}
+
+void TfMain::RedoStep() {
+  RunShowingFailure(*this, [this] { session_.Redo(); });
+}
+
+// The keys take back typing in an open editor, roster steps on the roster's
+// page, and nothing on the duel page, whose lists are copies.
+void TfMain::UndoKey() {
+  if (UndoTypingIn(QApplication::focusWidget())) return;
+  if (pcMain->currentWidget() == tsGen) UndoStep();
+}
+
+void TfMain::RedoKey() {
+  if (RedoTypingIn(QApplication::focusWidget())) return;
+  if (pcMain->currentWidget() == tsGen) RedoStep();
+}
+
+void TfMain::ShowRosterMenu(const QPoint& globalPos) {
+  undoAction->setText(UndoCommandText(session_.NextUndo()));
+  undoAction->setEnabled(session_.NextUndo() != nullptr);
+  redoAction->setText(RedoCommandText(session_.NextRedo()));
+  redoAction->setEnabled(session_.NextRedo() != nullptr);
+  QMenu menu(this);
+  menu.setObjectName("grGenMenu");
+  menu.addAction(undoAction);
+  menu.addAction(redoAction);
+  menu.exec(globalPos);
+}
+
+// ---- a roster file dropped on the window ---------------------------------
+
+bool TfMain::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (widget == nullptr || widget->window() != this) return false;
+  auto* drop = static_cast<QDropEvent*>(event);
+  const std::optional<QString> file = DroppedRosterFile(*drop->mimeData());
+  if (!file) return false;
+  drop->setDropAction(Qt::CopyAction);
+  drop->accept();
+  if (type == QEvent::Drop) {
+    // Loaded once the drop is over, so that the program the file came from
+    // is not kept waiting by the load or its failure box.
+    QMetaObject::invokeMethod(this, [this, name = *file] { LoadRosterFile(name); }, Qt::QueuedConnection);
+  }
+  return true;
 }
 
 void TfMain::pcMainChange() {
@@ -124,12 +217,7 @@ void TfMain::pcMainChange() {
 void TfMain::btBatResClick() {
   RunShowingFailure(*this, [this] {
     // A failure leaves the memo as it was; the draws it took stay used.
-    const tolvaro::DuelOutcome outcome =
-        tolvaro::ResolveDuel(tsBat->FirstSide(), tsBat->SecondSide(), session_.random);
-    const char* name = tolvaro::PersFieldName(tolvaro::kName);
-    const std::string name1 = session_.mdBat1.FieldByName(name).AsString();
-    const std::string name2 = session_.mdBat2.FieldByName(name).AsString();
-    tsBat->ShowResult(tolvaro::DuelReport(outcome, name1, name2));
+    tsBat->ShowResult(session_.Duel(tsBat->FirstChoice(), tsBat->SecondChoice()));
   });
 }
 
@@ -137,7 +225,7 @@ void TfMain::btPersPrintClick() {
   RunShowingFailure(*this, [this] {
     // Emptied first: a list without the character fields leaves it empty.
     tsBat->ClearResult();
-    tsBat->ShowResult(tolvaro::PersSheetLines(session_.mdBat1));
+    tsBat->ShowResult(session_.Sheet());
   });
 }
 

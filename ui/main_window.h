@@ -5,6 +5,7 @@
 
 #include "session/roster_session.h"
 
+class QAction;
 class QTabWidget;
 
 namespace tolvaro::ui {
@@ -13,11 +14,11 @@ class DuelPage;
 class GeneratorPage;
 class RosterFileDialog;
 
-// The main window fMain over the open roster of the run (the roster mdPers
-// with its rules, the duel lists mdBat1 and mdBat2, the duel's random
-// source): it builds its two pages over the tables and wires what happens on
-// the pages to its handlers, each of which runs its core code through the
-// failure boundary (RunShowingFailure).
+// The main window fMain over the open roster of the run (the session): it
+// builds its two pages over the session and wires what happens on the pages,
+// the undo and redo keys, the roster grid's menu and a roster file dropped
+// on the window to its handlers, each of which runs its core code through
+// the failure boundary (RunShowingFailure).
 class TfMain : public QMainWindow {
   Q_OBJECT
 
@@ -31,6 +32,19 @@ class TfMain : public QMainWindow {
   void btDelClick();
   void btSaveClick();
   void btLoadClick();
+  // "Загрузить" with this file, as the dialog or a drop gives it.
+  void LoadRosterFile(const QString& file);
+
+  // Undo and redo of the roster's steps, from the keys and the roster grid's
+  // menu.
+  void UndoStep();
+  void RedoStep();
+  void UndoKey();
+  void RedoKey();
+  void ShowRosterMenu(const QPoint& globalPos);
+
+  // Takes a roster file dragged onto any part of the window.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   // Duel page handlers.
   void pcMainChange();
@@ -52,6 +66,8 @@ class TfMain : public QMainWindow {
   DuelPage* tsBat;
   RosterFileDialog* odMain = nullptr;
   RosterFileDialog* sdMain = nullptr;
+  QAction* undoAction;
+  QAction* redoAction;
 };
 
 }  // namespace tolvaro::ui

@@ -14,12 +14,11 @@ namespace {
 
 // Fills a roster as a load of a large file would: every field written, with
 // values from the editors' ranges and a 200-byte description.
-void FillRealistic(PersTable& pers, PersRoster& roster, std::int64_t count) {
+void FillRealistic(PersTable& pers, std::int64_t count) {
   std::mt19937 random(42);
   std::uniform_int_distribution<int> attribute(1, 5);
   std::uniform_int_distribution<int> skill(10, 100);
   const std::string description(200, 'd');
-  SuppressRecalcScope quiet(roster);
   pers.Close();
   pers.Open();
   for (std::int64_t i = 0; i < count; ++i) {
@@ -54,9 +53,8 @@ BENCHMARK(BM_NewPersAtTheFront)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillis
 void BM_FillByAppend(benchmark::State& state) {
   PersTable pers("mdPers");
   AddPersFields(pers);
-  PersRoster roster(pers);
   for (auto _ : state) {
-    FillRealistic(pers, roster, state.range(0));
+    FillRealistic(pers, state.range(0));
     benchmark::DoNotOptimize(pers.RecordCount());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -67,8 +65,7 @@ BENCHMARK(BM_FillByAppend)->Arg(100000)->Unit(benchmark::kMillisecond);
 void BM_CopyFrom(benchmark::State& state) {
   PersTable pers("mdPers");
   AddPersFields(pers);
-  PersRoster roster(pers);
-  FillRealistic(pers, roster, state.range(0));
+  FillRealistic(pers, state.range(0));
   PersTable bat("mdBat1");
   for (auto _ : state) {
     bat.CopyFrom(pers);
@@ -82,8 +79,7 @@ BENCHMARK(BM_CopyFrom)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 void BM_WalkFirstNext(benchmark::State& state) {
   PersTable pers("mdPers");
   AddPersFields(pers);
-  PersRoster roster(pers);
-  FillRealistic(pers, roster, state.range(0));
+  FillRealistic(pers, state.range(0));
   for (auto _ : state) {
     std::int64_t seen = 0;
     for (pers.First(); !pers.Eof(); pers.Next()) ++seen;
@@ -102,7 +98,6 @@ void BM_NewPersAfterTheLargestRecId(benchmark::State& state) {
     AddPersFields(pers);
     PersRoster roster(pers);
     {
-      SuppressRecalcScope quiet(roster);
       pers.Open();
       pers.Append();
       pers.Field(kRecId).SetAsFloat(std::numeric_limits<std::int32_t>::max());

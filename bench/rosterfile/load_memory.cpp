@@ -48,7 +48,6 @@ int LoadAndReport(const std::string& path) {
   PersRoster roster(table);
   const long long before = StatusBytes("VmRSS");
   {
-    SuppressRecalcScope quiet(roster);
     LoadRoster(table, path);
   }
   const long long peak = StatusBytes("VmHWM");

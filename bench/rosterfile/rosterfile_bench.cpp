@@ -95,7 +95,6 @@ void BM_Load(benchmark::State& state) {
   Fixture& fixture = FixtureFor(static_cast<int>(state.range(0)));
   LoadTarget& target = LoadTargetFor(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    SuppressRecalcScope quiet(target.roster);
     LoadRoster(target.table, fixture.path);
   }
   if (target.table.RecordCount() != fixture.table->RecordCount()) state.SkipWithError("records lost");

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTabWidget>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "roster/pers_record.h"
 #include "roster/pers_roster.h"
 #include "roster/pers_table.h"
+#include "rosterfile/roster_file.h"
 #include "session/roster_session.h"
 #include "ui/main_window.h"
 
@@ -37,8 +39,7 @@ QApplication& Application() {
 }
 
 // Characters with names and varied skills, as "Новый" and edits leave them.
-void FillRoster(tolvaro::PersRoster& roster, int count) {
-  tolvaro::PersTable& pers = roster.Pers();
+void FillRoster(tolvaro::PersTable& pers, tolvaro::PersRoster& roster, int count) {
   pers.HoldNotifications();
   for (int i = 0; i < count; ++i) {
     roster.NewPers();
@@ -57,7 +58,17 @@ void BM_EnterDuelPage(benchmark::State& state) {
   tolvaro::RosterSession session;
   TfMain window(session);
   window.show();
-  FillRoster(session.rules, kCharacters);
+  {
+    // The roster reaches the window as the user's would: from its file.
+    tolvaro::PersTable pers("mdPers");
+    tolvaro::AddPersFields(pers);
+    tolvaro::PersRoster roster(pers);
+    FillRoster(pers, roster, kCharacters);
+    QTemporaryDir folder;
+    const std::string file = folder.filePath("roster.sav").toStdString();
+    tolvaro::SaveRoster(pers, file);
+    session.Load(file);
+  }
   auto* pages = window.findChild<QTabWidget*>("pcMain");
   QApplication::processEvents();
   for (auto _ : state) {
@@ -69,7 +80,8 @@ void BM_EnterDuelPage(benchmark::State& state) {
     if (state.range(0) != 0) QApplication::processEvents();  // and the page laid out and drawn
   }
   state.SetLabel(state.range(0) != 0 ? "with drawing" : "handler");
-  state.counters["listed"] = double(session.mdBat1.RecordCount() + session.mdBat2.RecordCount());
+  state.counters["listed"] = double(session.Bat(tolvaro::DuelList::First).RecordCount() +
+                                     session.Bat(tolvaro::DuelList::Second).RecordCount());
 }
 BENCHMARK(BM_EnterDuelPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -77,7 +89,7 @@ void BM_CoreCopiesAlone(benchmark::State& state) {
   tolvaro::PersTable pers("mdPers");
   tolvaro::AddPersFields(pers);
   tolvaro::PersRoster roster(pers);
-  FillRoster(roster, kCharacters);
+  FillRoster(pers, roster, kCharacters);
   tolvaro::PersTable bat1("mdBat1");
   tolvaro::PersTable bat2("mdBat2");
   for (auto _ : state) {

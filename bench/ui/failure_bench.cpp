@@ -14,7 +14,6 @@
 #include <string>
 
 #include "roster/error.h"
-#include "roster/pers_roster.h"
 #include "rosterfile/roster_file.h"
 #include "session/roster_session.h"
 #include "ui/main_window.h"
@@ -49,8 +48,7 @@ const DamagedFile& Damaged() {
 // The message of the load's failure; empty when the load does not fail.
 std::string LoadFailure(tolvaro::RosterSession& session, const std::string& path) {
   try {
-    tolvaro::SuppressRecalcScope quiet(session.rules);
-    session.LoadRoster(path);
+    session.Load(path);
   } catch (const tolvaro::Error& failure) {
     return failure.what();
   }
@@ -79,8 +77,7 @@ void BM_DamagedFile_LoadFailsAndTheBoxShows(benchmark::State& state) {
   for (auto _ : state) {
     QString text;
     try {
-      tolvaro::SuppressRecalcScope quiet(session.rules);
-      session.LoadRoster(path);
+      session.Load(path);
     } catch (const tolvaro::Error& failure) {
       text = FailureText(failure);
     }

@@ -14,7 +14,6 @@
 #include <string>
 
 #include "roster/pers_record.h"
-#include "roster/pers_roster.h"
 #include "rosterfile/roster_file.h"
 #include "session/roster_session.h"
 #include "ui/tolvaro_application.h"
@@ -56,9 +55,7 @@ void BM_LoadRoster_CoreAlone(benchmark::State& state) {
   const std::string file = SharedFiles().Path(static_cast<int>(state.range(0)));
   tolvaro::PersTable pers("mdPers");
   tolvaro::AddPersFields(pers);
-  tolvaro::PersRoster roster(pers);
   for (auto _ : state) {
-    tolvaro::SuppressRecalcScope quiet(roster);
     tolvaro::LoadRoster(pers, file);
     benchmark::DoNotOptimize(pers.RecordCount());
   }
@@ -80,13 +77,12 @@ void BM_LoadRoster_ThroughTheWindow(benchmark::State& state) {
   TfMain window(session);
   if (!Shown(window, state)) return;
   for (auto _ : state) {
-    tolvaro::SuppressRecalcScope quiet(session.rules);
-    session.LoadRoster(file);
+    session.Load(file);
     // The bound controls redraw before the load counts as done.
     QCoreApplication::processEvents();
-    benchmark::DoNotOptimize(session.mdPers.RecordCount());
+    benchmark::DoNotOptimize(session.Pers().RecordCount());
   }
-  state.counters["characters"] = static_cast<double>(session.mdPers.RecordCount());
+  state.counters["characters"] = static_cast<double>(session.Pers().RecordCount());
 }
 
 // One page down the roster grid of a loaded roster, redrawn.
@@ -95,10 +91,7 @@ void BM_ScrollGrid_PageDown(benchmark::State& state) {
   tolvaro::RosterSession session;
   TfMain window(session);
   if (!Shown(window, state)) return;
-  {
-    tolvaro::SuppressRecalcScope quiet(session.rules);
-    session.LoadRoster(file);
-  }
+  session.Load(file);
   auto* grid = window.findChild<PersGrid*>("grGen");
   QScrollBar* bar = grid->verticalScrollBar();
   QCoreApplication::processEvents();

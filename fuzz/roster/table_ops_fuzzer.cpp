@@ -1,5 +1,5 @@
 // Reads its bytes as a run of operations on the roster mdPers with its rules
-// (new character, delete, the change rule under SuppressRecalc) and on the
+// (new character, delete, the writes that run the change rule) and on the
 // table itself: inserts, appends, edits, field writes of every kind and
 // value, posts, cancels, moves, copies into a duel list, close and open, and
 // saves and loads through memory. After every step the roster must equal a
@@ -154,18 +154,22 @@ class Session {
       case 11: {
         const int field = PickField(input);
         const std::string text = PickText(input);
-        return Run([&] { pers_.Field(field).SetAsString(text); },
-                   [&] { ModelWrite(field, FromText(pers_.Def(field), text)); });
+        return Run([&] { roster_.SetField(field, text); }, [&] {
+          model_.Edit();
+          ModelWrite(field, FromText(pers_.Def(field), text));
+        });
       }
       case 12: {
         const int field = PickField(input);
         const double number = PickNumber(input);
-        return Run([&] { pers_.Field(field).SetAsFloat(number); },
-                   [&] { ModelWrite(field, FromNumber(pers_.Def(field), number)); });
+        return Run([&] { roster_.SetField(field, number); }, [&] {
+          model_.Edit();
+          ModelWrite(field, FromNumber(pers_.Def(field), number));
+        });
       }
       case 13: {
         const int field = PickField(input);
-        return Run([&] { pers_.Field(field).Clear(); }, [&] { ModelWrite(field, FieldValue{}); });
+        return Run([&] { pers_.Field(field).Clear(); }, [&] { model_.Write(field, FieldValue{}); });
       }
       case 14: {
         const std::string name = PickFieldName(input);
@@ -173,10 +177,16 @@ class Session {
         const int field = pers_.FieldIndex(name);
         return Run([&] { pers_.FieldByName(name).SetAsString(text); }, [&] {
           if (field < 0) throw Error("mdPers: Field '" + name + "' not found");
-          ModelWrite(field, FromText(pers_.Def(field), text));
+          model_.Write(field, FromText(pers_.Def(field), text));
         });
       }
-      case 15: return Run([&] { roster_.SetSuppressRecalc(!roster_.SuppressRecalc()); }, [&] { suppress_ = !suppress_; });
+      case 15: {
+        // A write straight into the table, as a load makes it: no rule.
+        const int field = PickField(input);
+        const double number = PickNumber(input);
+        return Run([&] { pers_.Field(field).SetAsFloat(number); },
+                   [&] { model_.Write(field, FromNumber(pers_.Def(field), number)); });
+      }
       case 16: return Run([&] { pers_.Close(); }, [&] { model_.Close(); });
       case 17: return Run([&] { pers_.Open(); }, [&] { model_.Open(); });
       case 18: return CopyToDuelList();
@@ -223,7 +233,6 @@ class Session {
         (expected && std::strcmp(expected->c_str(), actual->c_str()) != 0)) {
       Broken("expected " + Outcome(expected) + ", got " + Outcome(actual));
     }
-    if (suppress_ != roster_.SuppressRecalc()) Broken("SuppressRecalc differs");
     CheckRoster();
   }
 
@@ -256,7 +265,6 @@ class Session {
   }
 
   void ModelChangeRule() {
-    if (suppress_) return;
     tolvaro::PersStats stats;
     stats.S = model_.Read(tolvaro::kS).number;
     stats.L = model_.Read(tolvaro::kL).number;
@@ -270,14 +278,12 @@ class Session {
   }
 
   void ModelNewPers() {
-    suppress_ = true;
     if (!model_.IsOpen()) model_.Open();
     model_.Insert();
     for (tolvaro::PersField field : kHooked) {
       const std::int32_t value = field == tolvaro::kS || field == tolvaro::kL || field == tolvaro::kK ? 1 : 100;
-      ModelWrite(field, FieldValue{false, value, {}});
+      model_.Write(field, FieldValue{false, value, {}});
     }
-    suppress_ = false;
     ModelChangeRule();
     model_.Post();
   }
@@ -401,13 +407,11 @@ class Session {
     }
   }
 
-  // The load command: SuppressRecalc raised for the load and given back the
-  // value it had before, whatever happened (the window only ever loads with
-  // it lowered). A failed load must leave the roster as it was.
+  // The load command: the file's values as they stand, no rule run. A
+  // failed load must leave the roster as it was.
   void Load(const std::string& text) {
     std::optional<std::string> failure;
     try {
-      tolvaro::SuppressRecalcScope quiet(roster_);
       tolvaro::LoadRosterText(pers_, text);
     } catch (const Error& e) {
       failure = e.what();
@@ -429,7 +433,6 @@ class Session {
   tolvaro::PersRoster roster_;
   PersTable bat_;
   TableModel model_;
-  bool suppress_ = false;
   tolvaro::testing::MirrorObserver persMirror_{pers_};
   tolvaro::testing::MirrorObserver batMirror_{bat_};
   std::ostringstream log_;

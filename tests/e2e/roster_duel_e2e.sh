@@ -10,7 +10,8 @@
 # set and "Результат боя" pressed; the memo's text, copied through the
 # clipboard, and the saved file must be byte for byte as expected. Back on
 # "Генератор", a column filter hides the character being edited and "Удалить"
-# deletes the one the grid then marks. Then the program opens again at twice
+# deletes the one the grid then marks; Ctrl+Z brings it back and Ctrl+Y
+# deletes it again. Then the program opens again at twice
 # the scale, inside the screen; last (when the test runs as root), it runs as
 # a user who may not write into its folder, where the save dialog does not
 # start.
@@ -273,6 +274,18 @@ keys Escape
 step "filter: Удалить deletes $NAME1, the marked one"
 point_at "${BT_DEL[@]}"
 click_at "${BT_DEL[@]}"
+wait_for 10 "the roster grid shows no row" pixel_is "$GR_PROBE_X" "$(gr_line_y 0)" "$grid_empty"
+
+step "undo: Ctrl+Z brings $NAME1 back, current"
+keys ctrl+z
+wait_for 10 "the roster grid shows one row again" pixel_is "$GR_PROBE_X" "$(gr_line_y 1)" "$grid_empty"
+wait_for 10 "the row is current" pixel_is "$GR_PROBE_X" "$(gr_row_y 0)" "$highlight"
+edit_property "$VG_NAME"
+copy_text_expecting "$NAME1" "the property grid shows $NAME1 again"
+keys Escape
+
+step "redo: Ctrl+Y deletes $NAME1 again"
+keys ctrl+y
 wait_for 10 "the roster grid shows no row" pixel_is "$GR_PROBE_X" "$(gr_line_y 0)" "$grid_empty"
 
 step "filter: (Все) shows $NAME2 with the login typed before the filter"

@@ -20,23 +20,16 @@ using ::tolvaro::testing::Cp1251;
 constexpr std::int32_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 
-// An open character table with a pending new record to write into, and a
-// counter of the change hook on S.
+// An open character table with a pending new record to write into.
 class FieldAccessTest : public ::testing::Test {
  protected:
   FieldAccessTest() {
     AddPersFields(table_);
-    table_.SetOnChange(kS, [this](TableField field) {
-      ++hookRuns_;
-      valueSeenByHook_ = field.AsString();
-    });
     table_.Open();
     table_.Insert();
   }
 
   PersTable table_{"mdPers"};
-  int hookRuns_ = 0;
-  std::string valueSeenByHook_;
 };
 
 TEST_F(FieldAccessTest, NewRecordHoldsNullsButItsRecId) {
@@ -136,7 +129,6 @@ TEST_P(InvalidIntegerTextTest, FailsNamingTextAndFieldAndChangesNothing) {
   }
   EXPECT_TRUE(s.IsNull());
   EXPECT_FALSE(table_.Modified());
-  EXPECT_EQ(hookRuns_, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rejected, InvalidIntegerTextTest,
@@ -207,19 +199,17 @@ TEST_F(FieldAccessTest, ClearMakesAnIntegerNull) {
   EXPECT_EQ(s.AsString(), "");
 }
 
-TEST_F(FieldAccessTest, EveryWriteMarksTheChangeAndRunsTheHookAfterStoring) {
+TEST_F(FieldAccessTest, EveryWriteMarksTheChangeAndStoresTheValue) {
   TableField s = table_.Field(kS);
   EXPECT_FALSE(table_.Modified());
   s.SetAsFloat(2);
   EXPECT_TRUE(table_.Modified());
-  EXPECT_EQ(hookRuns_, 1);
-  EXPECT_EQ(valueSeenByHook_, "2");
-  s.SetAsFloat(2);  // the same value still counts as a change
+  EXPECT_EQ(s.AsString(), "2");
   s.SetAsString("3");
-  EXPECT_EQ(valueSeenByHook_, "3");
+  EXPECT_EQ(s.AsString(), "3");
   s.Clear();
-  EXPECT_EQ(valueSeenByHook_, "");
-  EXPECT_EQ(hookRuns_, 4);
+  EXPECT_TRUE(s.IsNull());
+  EXPECT_TRUE(table_.Modified());
 }
 
 TEST_F(FieldAccessTest, RecIdWritesLeaveTheChangeUnmodified) {

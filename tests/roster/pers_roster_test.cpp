@@ -28,10 +28,9 @@ class PersRosterTest : public ::testing::Test {
   // E, RE and C of the current record, as text.
   std::vector<std::string> Derived() { return {Value(kE), Value(kRE), Value(kC)}; }
 
-  // Commits a record the way the roster load does: the rule silenced, every
-  // field taken as given, M left out when it is null.
+  // Commits a record the way the roster load does: every field taken as
+  // given, without the rule, M left out when it is null.
   void PostLoaded(std::optional<std::int32_t> m, std::int32_t e, std::int32_t re, std::int32_t c) {
-    SuppressRecalcScope quiet(roster_);
     if (!pers_.IsOpen()) pers_.Open();
     pers_.Append();
     for (PersField field : {kS, kL, kK}) pers_.Field(field).SetAsFloat(1.0);
@@ -61,7 +60,6 @@ TEST_F(PersRosterTest, FirstNewCharacterOpensTheRosterWithTheDefaults) {
                                                         {kC, "0"}};
   for (const auto& [field, text] : expected) EXPECT_EQ(Value(field), text) << PersFieldName(field);
   for (PersField field : {kLogin, kName, kD}) EXPECT_TRUE(pers_.Field(field).IsNull()) << PersFieldName(field);
-  EXPECT_FALSE(roster_.SuppressRecalc());
 }
 
 TEST_F(PersRosterTest, NewCharactersGoBeforeTheCurrentOne) {
@@ -132,8 +130,7 @@ TEST_F(PersRosterTest, NumbersOfDeletedCharactersAreNotReused) {
 
 TEST_F(PersRosterTest, WritingAnAttributeRecomputesAtOnceInTheSameEdit) {
   roster_.NewPers();
-  pers_.Edit();
-  pers_.Field(kS).SetAsFloat(2);
+  roster_.SetField(kS, 2.0);
   EXPECT_EQ(Derived(), (std::vector<std::string>{"239", "48", "100"}));
   EXPECT_EQ(pers_.State(), TableState::Edit);
   EXPECT_TRUE(pers_.Modified());
@@ -144,10 +141,10 @@ TEST_F(PersRosterTest, WritingAnAttributeRecomputesAtOnceInTheSameEdit) {
 TEST_F(PersRosterTest, WritingTheSameValueRunsTheRuleAgain) {
   roster_.NewPers();
   pers_.Edit();
-  pers_.Field(kE).SetAsFloat(0);  // E carries no hook
-  pers_.Field(kC).Clear();
+  roster_.SetField(kE, 0.0);  // E runs no rule
+  roster_.SetField(kC, "");
   EXPECT_EQ(Value(kE), "0");
-  pers_.Field(kM).SetAsFloat(100);
+  roster_.SetField(kM, 100.0);
   EXPECT_EQ(Derived(), (std::vector<std::string>{"199", "40", "0"}));
 }
 
@@ -164,11 +161,10 @@ TEST_P(ChangeRuleHookTest, RunsOnlyForAttributesAndSkills) {
   pers_.Field(kE).SetAsFloat(-1);
   pers_.Field(kRE).SetAsFloat(-1);
   pers_.Field(kC).SetAsFloat(-1);
-  TableField field = pers_.Field(GetParam().field);
   // Writes that keep the values valid for every field: its own text back.
-  field.SetAsString(field.AsString());
+  roster_.SetField(GetParam().field, Value(GetParam().field));
   const std::string expected = GetParam().recomputes ? "199" : "-1";
-  EXPECT_EQ(Value(kE), expected) << field.Name();
+  EXPECT_EQ(Value(kE), expected) << PersFieldName(GetParam().field);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, ChangeRuleHookTest,
@@ -180,70 +176,23 @@ INSTANTIATE_TEST_SUITE_P(Fields, ChangeRuleHookTest,
 
 TEST_F(PersRosterTest, EveryKindOfWriteRunsTheRule) {
   roster_.NewPers();
-  pers_.Edit();
-  pers_.Field(kM).SetAsString("$6E");  // 110
+  roster_.SetField(kM, "$6E");  // 110
   EXPECT_EQ(Derived(), (std::vector<std::string>{"215", "40", "13"}));
-  pers_.Field(kR).SetAsFloat(175.5);  // rounds to 176
+  roster_.SetField(kR, 175.5);  // rounds to 176
   EXPECT_EQ(Value(kR), "176");
   EXPECT_EQ(Value(kRE), "70");
-  pers_.Field(kM).SetAsFloat(100);
+  roster_.SetField(kM, 100.0);
   EXPECT_EQ(Value(kE), "230");
 }
 
-TEST_F(PersRosterTest, SuppressRecalcSilencesTheRule) {
+// A write straight into the table, as the load makes, runs no rule.
+TEST_F(PersRosterTest, OnlyTheRosterWriteRunsTheRule) {
   roster_.NewPers();
   pers_.Edit();
-  roster_.SetSuppressRecalc(true);
   pers_.Field(kM).SetAsFloat(500);
   EXPECT_EQ(Derived(), (std::vector<std::string>{"199", "40", "0"}));
-  roster_.SetSuppressRecalc(false);
-  pers_.Field(kM).SetAsFloat(500);
+  roster_.SetField(kM, 500.0);
   EXPECT_NE(Value(kE), "199");
-}
-
-TEST_F(PersRosterTest, SuppressRecalcScopeLowersTheFlagHoweverItEnds) {
-  {
-    SuppressRecalcScope quiet(roster_);
-    EXPECT_TRUE(roster_.SuppressRecalc());
-  }
-  EXPECT_FALSE(roster_.SuppressRecalc());
-  try {
-    SuppressRecalcScope quiet(roster_);
-    throw Error("load failed");
-  } catch (const Error&) {
-  }
-  EXPECT_FALSE(roster_.SuppressRecalc());
-}
-
-TEST_F(PersRosterTest, NestedSuppressRecalcScopesLowerTheFlagOnlyAtTheOutermostEnd) {
-  roster_.NewPers();
-  pers_.Edit();
-  {
-    SuppressRecalcScope outer(roster_);
-    try {
-      SuppressRecalcScope inner(roster_);
-      throw Error("load failed");
-    } catch (const Error&) {
-    }
-    {
-      SuppressRecalcScope inner(roster_);
-    }
-    EXPECT_TRUE(roster_.SuppressRecalc());
-    pers_.Field(kM).SetAsFloat(500);
-    EXPECT_EQ(Derived(), (std::vector<std::string>{"199", "40", "0"})) << "the rule ran inside the outer scope";
-  }
-  EXPECT_FALSE(roster_.SuppressRecalc());
-  pers_.Field(kM).SetAsFloat(500);
-  EXPECT_NE(Value(kE), "199");
-}
-
-// "Новый" lowers the flag before it computes the derived values, whatever
-// the flag was before.
-TEST_F(PersRosterTest, NewCharacterLowersARaisedFlag) {
-  roster_.SetSuppressRecalc(true);
-  roster_.NewPers();
-  EXPECT_FALSE(roster_.SuppressRecalc());
-  EXPECT_EQ(Derived(), (std::vector<std::string>{"199", "40", "0"}));
 }
 
 TEST_F(PersRosterTest, CopiesCarryNoRule) {
@@ -252,7 +201,7 @@ TEST_F(PersRosterTest, CopiesCarryNoRule) {
   bat.CopyFrom(pers_);
   pers_.Edit();
   bat.Edit();
-  bat.Field(kS).SetAsFloat(5);  // the copy carries no hooks
+  bat.Field(kS).SetAsFloat(5);
   EXPECT_EQ(bat.Field(kE).AsString(), "199");
   EXPECT_EQ(Value(kE), "199");
 }
@@ -263,9 +212,8 @@ class ChangeRuleFailureTest : public PersRosterTest, public ::testing::WithParam
 
 TEST_P(ChangeRuleFailureTest, LeavesNewEfficienciesTheOldCostAndTheWrittenValue) {
   PostLoaded(GetParam(), 11, 22, 33);
-  pers_.Edit();
   try {
-    pers_.Field(kS).SetAsFloat(2);
+    roster_.SetField(kS, 2.0);
     ADD_FAILURE() << "no failure";
   } catch (const Error& e) {
     EXPECT_STREQ(e.what(), "Invalid floating point operation");
@@ -292,22 +240,8 @@ INSTANTIATE_TEST_SUITE_P(MissingOrLowFencing, ChangeRuleFailureTest,
 TEST_F(PersRosterTest, LoadedValuesStayUntilAWriteRecomputes) {
   PostLoaded(100, 1, 2, 3);
   EXPECT_EQ(Derived(), (std::vector<std::string>{"1", "2", "3"}));
-  pers_.Edit();
-  pers_.Field(kB).SetAsFloat(100);
+  roster_.SetField(kB, 100.0);
   EXPECT_EQ(Derived(), (std::vector<std::string>{"199", "40", "0"}));
-}
-
-TEST(PersRosterLifetime, DestroyedRulesLeaveNoHookBehind) {
-  PersTable pers("mdPers");
-  AddPersFields(pers);
-  {
-    PersRoster roster(pers);
-    roster.NewPers();
-  }
-  pers.Edit();
-  pers.Field(kS).SetAsFloat(5);  // would reach the destroyed rules otherwise
-  EXPECT_EQ(pers.Field(kE).AsString(), "199");
-  for (PersField field : {kS, kL, kK, kM, kR, kB}) EXPECT_FALSE(pers.Def(field).onChange);
 }
 
 }  // namespace

@@ -180,8 +180,7 @@ const std::vector<Step>& Steps() {
       {"copy into the other",
        [](PersTable& t, PersRoster&, PersTable& other, std::mt19937&) { other.CopyFrom(t); }},
       {"load-like under hold",
-       [](PersTable& t, PersRoster& r, PersTable&, std::mt19937& g) {
-         SuppressRecalcScope quiet(r);
+       [](PersTable& t, PersRoster&, PersTable&, std::mt19937& g) {
          t.HoldNotifications();
          t.Close();
          t.Open();

@@ -28,20 +28,16 @@ using testing::Snapshot;
 using testing::TempFolder;
 using testing::WriteFileBytes;
 
-// The roster as the window holds it: the table with the change rule hooked
-// on, loaded under SuppressRecalc as the load command does.
+// The roster as the window holds it, with its rules beside it.
 class RosterLoad : public ::testing::Test {
  protected:
   void Load(const std::string& bytes) {
-    SuppressRecalcScope quiet(roster_);
     LoadRosterText(table_, bytes);
   }
   void LoadFile(const std::string& path) {
-    SuppressRecalcScope quiet(roster_);
     LoadRoster(table_, path);
   }
   void AddExample() {
-    SuppressRecalcScope quiet(roster_);
     AddExampleCharacters(table_);
   }
   std::string Text(std::size_t row, PersField field) const { return RowText(table_, row, field); }
@@ -247,9 +243,8 @@ TEST_F(RosterLoad, DerivedValuesAreKeptAsRead) {
   EXPECT_EQ(Text(0, kRE), "2");
   EXPECT_EQ(Text(0, kC), "3");
   // The change rule works as usual once the load is over.
-  table_.Edit();
-  table_.FieldByName("S").SetAsString("1");
-  table_.FieldByName("M").SetAsString("100");
+  roster_.SetField(kS, "1");
+  roster_.SetField(kM, "100");
   EXPECT_EQ(table_.FieldByName("E").AsString(), "199");
 }
 
@@ -344,7 +339,7 @@ TEST_F(RosterLoad, BadIntegerLeavesTheRosterAsItWas) {
   EXPECT_THROW(Load(file), Error);
   EXPECT_EQ(Snapshot(table_), before);
 
-  table_.FieldByName("S").SetAsString("2");
+  roster_.SetField(kS, "2");
   EXPECT_EQ(table_.FieldByName("E").AsString(), "239");
 }
 

@@ -5,55 +5,102 @@
 #include <string>
 
 #include "roster/pers_record.h"
+#include "tests/support/failure_of.h"
+#include "tests/support/test_files.h"
 
 namespace tolvaro {
 namespace {
 
-std::string Name(PersTable& table) { return table.Field(kName).AsString(); }
+std::string Text(const PersTable& table, int field) {
+  return ValueAsString(table.Def(field).kind, table.CurrentValue(field));
+}
 
 TEST(RosterSessionTest, StartsAsTheToolDoes) {
   RosterSession session;
-  EXPECT_FALSE(session.mdPers.IsOpen());
-  EXPECT_EQ(session.mdPers.FieldCount(), kPersFieldCount);
-  for (PersTable* list : {&session.mdBat1, &session.mdBat2}) {
-    EXPECT_FALSE(list->IsOpen());
-    EXPECT_EQ(list->FieldCount(), 1) << list->Name();
+  EXPECT_FALSE(session.Pers().IsOpen());
+  EXPECT_EQ(session.Pers().FieldCount(), kPersFieldCount);
+  for (DuelList list : {DuelList::First, DuelList::Second}) {
+    EXPECT_FALSE(session.Bat(list).IsOpen());
+    EXPECT_EQ(session.Bat(list).FieldCount(), 1) << session.Bat(list).Name();
   }
-  EXPECT_FALSE(session.rules.SuppressRecalc());
-  EXPECT_EQ(session.random.Seed(), 0u);
+  EXPECT_EQ(session.Random().Seed(), 0u);
+  EXPECT_EQ(session.NextUndo(), nullptr);
+  EXPECT_EQ(session.NextRedo(), nullptr);
+}
 
-  // The rules work on this very roster: a write recomputes at once.
-  session.rules.NewPers();
-  session.mdPers.Edit();
-  session.mdPers.Field(kS).SetAsFloat(2);
-  EXPECT_EQ(session.mdPers.Field(kE).AsString(), "239");
+// A value set in an editor is committed with the derived values the change
+// rule computes from it; only S, L, K, M, R and B run the rule.
+TEST(RosterSessionTest, SetFieldRunsTheChangeRuleWhereItApplies) {
+  RosterSession session;
+  session.SetField(kS, 2.0);  // no character: nothing
+  EXPECT_FALSE(session.Pers().IsOpen());
+
+  session.NewCharacter();
+  EXPECT_EQ(Text(session.Pers(), kE), "199");
+  session.SetField(kS, 2.0);
+  EXPECT_EQ(Text(session.Pers(), kE), "239");
+  EXPECT_EQ(Text(session.Pers(), kRE), "48");
+  EXPECT_EQ(Text(session.Pers(), kC), "100");
+  EXPECT_EQ(session.Pers().State(), TableState::Edit);  // pending until the next move
+
+  session.SetField(kS, "3");
+  EXPECT_EQ(Text(session.Pers(), kS), "3");
+  EXPECT_EQ(Text(session.Pers(), kE), "279");
+
+  // E written directly keeps what it is given: the rule runs on S..B only.
+  session.SetField(kE, 5.0);
+  EXPECT_EQ(Text(session.Pers(), kE), "5");
+  session.SetField(kName, "Страж");
+  EXPECT_EQ(Text(session.Pers(), kE), "5");
 }
 
 TEST(RosterSessionTest, RefillCopiesAnOpenRosterOnly) {
   RosterSession session;
   session.RefillDuelLists();
-  EXPECT_FALSE(session.mdBat1.FindField("Login"));
-  EXPECT_FALSE(session.mdBat2.FindField("Login"));
+  EXPECT_EQ(session.Bat(DuelList::First).FieldIndex("Login"), -1);
+  EXPECT_EQ(session.Bat(DuelList::Second).FieldIndex("Login"), -1);
 
   for (const char* name : {"first", "second", "third"}) {
-    session.rules.NewPers();
-    session.mdPers.Edit();
-    session.mdPers.Field(kName).SetAsString(name);
+    session.NewCharacter();
+    session.SetField(kName, name);
   }
-  session.mdPers.Post();
-  session.mdPers.First();  // "third"
-  session.mdPers.Edit();
-  session.mdPers.Field(kName).SetAsString("renamed");  // pending: settled by the refill
-
   session.RefillDuelLists();
-  EXPECT_EQ(session.mdPers.State(), TableState::Browse);
-  EXPECT_EQ(Name(session.mdPers), "first");  // walked to its last record
-  for (PersTable* list : {&session.mdBat1, &session.mdBat2}) {
-    ASSERT_EQ(list->RecordCount(), 3u) << list->Name();
-    EXPECT_EQ(Name(*list), "first") << list->Name();
-    list->First();
-    EXPECT_EQ(Name(*list), "renamed") << list->Name();
+  EXPECT_EQ(Text(session.Pers(), kName), "first");  // walked to its last record
+  for (DuelList list : {DuelList::First, DuelList::Second}) {
+    const PersTable& bat = session.Bat(list);
+    ASSERT_EQ(bat.RecordCount(), 3u) << bat.Name();
+    EXPECT_EQ(Text(bat, kName), "first") << bat.Name();
   }
+  session.ChooseDuelCharacter(DuelList::Second, session.Bat(DuelList::Second).Record(0)[kRecId].number);
+  EXPECT_EQ(Text(session.Bat(DuelList::Second), kName), "third");
+  EXPECT_EQ(Text(session.Bat(DuelList::First), kName), "first");
+}
+
+TEST(RosterSessionTest, DuelAndSheetReadTheListsCurrentCharacters) {
+  RosterSession session;
+  // Before the first refill the lists lack the character fields.
+  EXPECT_EQ(testing::FailureOf([&] { session.Sheet(); }), "mdBat1: Field 'Login' not found");
+  session.NewCharacter();
+  session.SetField(kName, "Страж");
+  session.RefillDuelLists();
+  const std::vector<std::string> sheet = session.Sheet();
+  ASSERT_FALSE(sheet.empty());
+  const std::vector<std::string> report = session.Duel(DuelChoice{}, DuelChoice{});
+  EXPECT_FALSE(report.empty());
+  EXPECT_EQ(session.Random().Seed() != 0u, true);  // the duel drew from the run's source
+}
+
+TEST(RosterSessionTest, SaveCommitsAndWritesTheRoster) {
+  testing::TempFolder folder;
+  RosterSession session;
+  session.NewCharacter();
+  session.SetField(kName, "Страж");
+  const std::string file = folder.File("out.sav");
+  session.Save(file);
+  RosterSession again;
+  again.Load(file);
+  EXPECT_EQ(Text(again.Pers(), kName), "Страж");
+  EXPECT_EQ(Text(again.Pers(), kE), "199");
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "roster/error.h"
 #include "roster/pers_record.h"
 #include "roster/pers_table.h"
 #include "tests/support/pers_table_with_fields.h"
@@ -28,6 +30,14 @@ inline std::string RowText(const PersTable& table, std::size_t row, int field) {
   if (value.isNull) return {};
   if (table.Def(field).kind == FieldKind::Integer) return std::to_string(value.number);
   return value.text;
+}
+
+// The current record's value of a named field as AsString reads it; throws
+// the table's lookup failure for a field it lacks.
+inline std::string FieldText(const PersTable& table, std::string_view field) {
+  const int index = table.FieldIndex(field);
+  if (index < 0) throw Error(table.Name() + ": Field '" + std::string(field) + "' not found");
+  return ValueAsString(table.Def(index).kind, table.CurrentValue(index));
 }
 
 }  // namespace tolvaro::testing

@@ -44,6 +44,7 @@
 #include "roster/pers_record.h"
 #include "sheet/memo_text.h"
 #include "sheet/pers_sheet.h"
+#include "tests/support/roster_test_support.h"
 #include "tests/ui/bat_test_support.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/duel_page.h"
@@ -272,7 +273,7 @@ class BatRandomTest : public QObject {
     responder_->fileAnswer.reset();
     if (!Chance(15)) responder_->fileAnswer = folder_->filePath(QString::fromLatin1(names[Pick(3)]));
     // A pending record is no character yet: only committed ones count.
-    const bool nothingToSave = tool_->session.mdPers.RecordCount() == 0;
+    const bool nothingToSave = tool_->session.Pers().RecordCount() == 0;
     Press(c_->btSave);
     if (responder_->fileAnswer && nothingToSave) {
       expectedBoxes_ << QStringLiteral("Нет персонажей для сохранения. Файл не записан.");
@@ -307,12 +308,12 @@ class BatRandomTest : public QObject {
   };
 
   EditedRecord StartOfEntry(int field) {
-    PersTable& pers = tool_->session.mdPers;
+    const PersTable& pers = tool_->session.Pers();
     return {pers.Field(tolvaro::kRecId).Value().number, pers.Field(field).Value()};
   }
 
   const PersRecord* RecordWithRecId(std::int32_t recId) const {
-    const PersTable& pers = tool_->session.mdPers;
+    const PersTable& pers = tool_->session.Pers();
     for (std::size_t row = 0; row < pers.RowCount(); ++row) {
       const tolvaro::FieldValue& id = pers.Row(row)[tolvaro::kRecId];
       if (!id.isNull && id.number == recId) return &pers.Row(row);
@@ -510,7 +511,7 @@ class BatRandomTest : public QObject {
 
   // A finished entry of the property grid or the description memo.
   void EditCurrentCharacter() {
-    PersTable& pers = tool_->session.mdPers;
+    const PersTable& pers = tool_->session.Pers();
     if (!pers.IsOpen() || pers.RecordCount() == 0) return;
     const int roll = Pick(10);
     if (roll < 3) {
@@ -529,7 +530,7 @@ class BatRandomTest : public QObject {
   }
 
   void GeneratorAction() {
-    const std::size_t records = tool_->session.mdPers.RecordCount();
+    const std::size_t records = tool_->session.Pers().RecordCount();
     const int roll = Pick(100);
     if (roll < (records > kRosterSoftLimit ? 4 : 14)) {
       Count("new");
@@ -670,7 +671,7 @@ class BatRandomTest : public QObject {
 
   tolvaro::DuelSide ExpectedSide(int side) {
     const SideModel& model = sides_[side];
-    return tolvaro::DuelSide{.List = side == 0 ? tool_->session.mdBat1 : tool_->session.mdBat2,
+    return tolvaro::DuelSide{.List = side == 0 ? tool_->session.Bat(tolvaro::DuelList::First) : tool_->session.Bat(tolvaro::DuelList::Second),
                              .NoWeapon = model.options[kNoWeaponOption],
                              .Disarm = model.options[kDisarmOption],
                              .NoKill = model.options[kNoKillOption],
@@ -683,8 +684,8 @@ class BatRandomTest : public QObject {
     Press(c_->btBatRes);
     try {
       const tolvaro::DuelOutcome outcome = tolvaro::ResolveDuel(ExpectedSide(0), ExpectedSide(1), duelRandom_);
-      memo_ = tolvaro::MemoText(tolvaro::DuelReport(outcome, tool_->session.mdBat1.FieldByName("Name").AsString(),
-                                                    tool_->session.mdBat2.FieldByName("Name").AsString()));
+      memo_ = tolvaro::MemoText(tolvaro::DuelReport(outcome, tolvaro::testing::FieldText(tool_->session.Bat(tolvaro::DuelList::First), "Name"),
+                                                    tolvaro::testing::FieldText(tool_->session.Bat(tolvaro::DuelList::Second), "Name")));
       Count("duel");
     } catch (const tolvaro::Error& failure) {
       expectedBoxes_ << FailureText(failure.what());
@@ -696,7 +697,7 @@ class BatRandomTest : public QObject {
     Press(c_->btPersPrint);
     memo_.clear();
     try {
-      memo_ = tolvaro::MemoText(tolvaro::PersSheetLines(tool_->session.mdBat1));
+      memo_ = tolvaro::MemoText(tolvaro::PersSheetLines(tool_->session.Bat(tolvaro::DuelList::First)));
       Count("sheet");
     } catch (const tolvaro::Error& failure) {
       expectedBoxes_ << FailureText(failure.what());
@@ -774,8 +775,8 @@ class BatRandomTest : public QObject {
       out << "boxes [" << responder_->boxes.join(" | ").toStdString() << "] expected ["
           << expectedBoxes_.join(" | ").toStdString() << "]; ";
     }
-    PersTable& pers = tool_->session.mdPers;
-    for (const PersTable* table : {&pers, &tool_->session.mdBat1, &tool_->session.mdBat2}) out << UniqueRecIds(*table);
+    const PersTable& pers = tool_->session.Pers();
+    for (const PersTable* table : {&pers, &tool_->session.Bat(tolvaro::DuelList::First), &tool_->session.Bat(tolvaro::DuelList::Second)}) out << UniqueRecIds(*table);
     for (std::size_t row = 0; row < pers.RowCount(); ++row) {
       const PersRecord& record = pers.Row(row);
       const tolvaro::PersStats stats{Stat(record, tolvaro::kS), Stat(record, tolvaro::kL), Stat(record, tolvaro::kK),
@@ -797,15 +798,15 @@ class BatRandomTest : public QObject {
       if (pers.RecordCount() > 0 && pers.CurrentRow() != std::optional<std::size_t>(pers.RecordCount() - 1)) {
         out << "the roster's current record is not its last after a refill; ";
       }
-      for (const PersTable* list : {&tool_->session.mdBat1, &tool_->session.mdBat2}) {
+      for (const PersTable* list : {&tool_->session.Bat(tolvaro::DuelList::First), &tool_->session.Bat(tolvaro::DuelList::Second)}) {
         if (list->RecordCount() > 0 && list->CurrentRow() != std::optional<std::size_t>(list->RecordCount() - 1)) {
           out << list->Name() << "'s current record is not its last after a refill; ";
         }
       }
     }
-    for (PersTable* list : {&tool_->session.mdBat1, &tool_->session.mdBat2}) {
+    for (const PersTable* list : {&tool_->session.Bat(tolvaro::DuelList::First), &tool_->session.Bat(tolvaro::DuelList::Second)}) {
       if (!copied_) {
-        if (list->FindField("Login")) out << list->Name() << " has fields before any refill; ";
+        if (list->FieldIndex("Login") >= 0) out << list->Name() << " has fields before any refill; ";
       } else if (list->State() != tolvaro::TableState::Browse || RecordsWithoutRecId(*list) != *copied_) {
         out << list->Name() << " differs from the roster at the last refill; ";
       }
@@ -844,7 +845,7 @@ class BatRandomTest : public QObject {
     responder_ = std::make_unique<ModalResponder>(random_);
     // After the window's own handler: a refill has happened when this runs.
     connect(c_->pcMain, &QTabWidget::currentChanged, this, [this](int index) {
-      if (c_->pcMain->widget(index) == c_->tsBat && tool_->session.mdPers.IsOpen()) refilled_ = true;
+      if (c_->pcMain->widget(index) == c_->tsBat && tool_->session.Pers().IsOpen()) refilled_ = true;
     });
 
     QElapsedTimer clock;

@@ -74,24 +74,17 @@ void Press(QPushButton* button) {
   QTest::mouseClick(button, Qt::LeftButton);
 }
 
-namespace {
-
-TableField EditedField(PersTable& pers, const char* field) {
-  if (pers.State() == TableState::Browse) pers.Edit();
-  return pers.FieldByName(field);
+void WriteField(RosterSession& session, const char* field, const std::string& text) {
+  session.SetField(session.Pers().FieldIndex(field), text);
 }
 
-}  // namespace
-
-void WriteField(PersTable& pers, const char* field, const std::string& text) {
-  EditedField(pers, field).SetAsString(text);
+void WriteField(RosterSession& session, const char* field, int value) {
+  session.SetField(session.Pers().FieldIndex(field), static_cast<double>(value));
 }
-
-void WriteField(PersTable& pers, const char* field, int value) { EditedField(pers, field).SetAsFloat(value); }
 
 void AddCharacter(const WindowControls& controls, const Character& character) {
   Press(controls.btNew);
-  PersTable& pers = controls.session.mdPers;
+  RosterSession& pers = controls.session;
   WriteField(pers, "Login", Cp1251(character.login));
   WriteField(pers, "Name", Cp1251(character.name));
   const std::pair<const char*, int> values[] = {{"S", character.S}, {"L", character.L}, {"K", character.K},

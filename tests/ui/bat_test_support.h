@@ -76,11 +76,10 @@ void Hover(QPushButton* button);
 // Hover, then a click.
 void Press(QPushButton* button);
 
-// Writes one value into the current roster record as a finished entry of the
-// generator page's property grid or description memo does: the record enters
-// its edit state by itself and stays in it.
-void WriteField(PersTable& pers, const char* field, const std::string& text);
-void WriteField(PersTable& pers, const char* field, int value);
+// Sets one value of the current roster record as a finished entry of the
+// generator page's property grid or description memo does.
+void WriteField(RosterSession& session, const char* field, const std::string& text);
+void WriteField(RosterSession& session, const char* field, int value);
 
 // "Новый" on the generator page, then the character's values entered.
 void AddCharacter(const WindowControls& controls, const Character& character);

@@ -18,6 +18,7 @@
 #include "sheet/memo_text.h"
 #include "sheet/pers_sheet.h"
 #include "tests/support/cp1251.h"
+#include "tests/support/roster_test_support.h"
 #include "tests/ui/bat_test_support.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/duel_page.h"
@@ -470,9 +471,9 @@ class DuelPageTest : public QObject {
     QFETCH(QByteArray, memoAfter);
     ShowPage(*c_, c_->tsBat);
     QCOMPARE(c_->pcMain->currentWidget(), c_->tsBat);
-    for (tolvaro::PersTable* list : {&tool_->session.mdBat1, &tool_->session.mdBat2}) {
+    for (const tolvaro::PersTable* list : {&tool_->session.Bat(tolvaro::DuelList::First), &tool_->session.Bat(tolvaro::DuelList::Second)}) {
       QVERIFY(!list->IsOpen());
-      QVERIFY(!list->FindField("Login"));
+      QVERIFY(list->FieldIndex("Login") < 0);
     }
     QCOMPARE(c_->grBatLeft->model()->rowCount(), 0);
     TypeIntoMemo(c_->mmBatRes, QStringLiteral("своё"));
@@ -483,14 +484,14 @@ class DuelPageTest : public QObject {
     QCOMPARE(seen.text, message);
     QCOMPARE(seen.icon, int(QMessageBox::Critical));
     QCOMPARE(Bytes(MemoBytes(c_->mmBatRes)), memoAfter);
-    QVERIFY(!tool_->session.mdBat1.FindField("Login"));
+    QVERIFY(tool_->session.Bat(tolvaro::DuelList::First).FieldIndex("Login") < 0);
   }
 
   void threeCharactersFillBothListsInRosterOrder() {
     AddCharacters({{.name = "Первый"}, {.name = "Второй"}, {.name = "Третий"}});
     // Each new character stands before the current one.
     const QStringList rosterOrder{QStringLiteral("Третий"), QStringLiteral("Второй"), QStringLiteral("Первый")};
-    tool_->session.mdPers.First();  // the current record is not the last one before the visit
+    tool_->session.ChooseCharacter(tool_->session.Pers().Record(0)[tolvaro::kRecId].number);  // not the last one before the visit
     QCOMPARE(CurrentName(c_->grGen), rosterOrder.first());
 
     ShowPage(*c_, c_->tsBat);
@@ -498,7 +499,7 @@ class DuelPageTest : public QObject {
       QCOMPARE(ShownNames(grid), rosterOrder);
       QCOMPARE(CurrentName(grid), rosterOrder.last());
     }
-    for (tolvaro::PersTable* list : {&tool_->session.mdBat1, &tool_->session.mdBat2}) {
+    for (const tolvaro::PersTable* list : {&tool_->session.Bat(tolvaro::DuelList::First), &tool_->session.Bat(tolvaro::DuelList::Second)}) {
       QCOMPARE(list->RecordCount(), 3u);
       QCOMPARE(list->CurrentRow(), std::optional<std::size_t>(2));
     }
@@ -508,7 +509,7 @@ class DuelPageTest : public QObject {
 
     // The copy walked the roster to its end.
     ShowPage(*c_, c_->tsGen);
-    QCOMPARE(tool_->session.mdPers.CurrentRow(), std::optional<std::size_t>(2));
+    QCOMPARE(tool_->session.Pers().CurrentRow(), std::optional<std::size_t>(2));
     QCOMPARE(CurrentName(c_->grGen), rosterOrder.last());
   }
 
@@ -516,12 +517,12 @@ class DuelPageTest : public QObject {
     AddCharacters({{.name = "Первый"}, {.name = "Второй"}, {.name = "Третий"}});
     ShowPage(*c_, c_->tsBat);
     ChooseRow(c_->grBatLeft, QStringLiteral("Третий"));
-    QCOMPARE(tool_->session.mdBat1.FieldByName("Name").AsString(), Cp1251("Третий"));
-    QCOMPARE(tool_->session.mdBat2.FieldByName("Name").AsString(), Cp1251("Первый"));
-    QCOMPARE(tool_->session.mdPers.FieldByName("Name").AsString(), Cp1251("Первый"));
+    QCOMPARE(tolvaro::testing::FieldText(tool_->session.Bat(tolvaro::DuelList::First), "Name"), Cp1251("Третий"));
+    QCOMPARE(tolvaro::testing::FieldText(tool_->session.Bat(tolvaro::DuelList::Second), "Name"), Cp1251("Первый"));
+    QCOMPARE(tolvaro::testing::FieldText(tool_->session.Pers(), "Name"), Cp1251("Первый"));
     ChooseRow(c_->grBatRight, QStringLiteral("Второй"));
-    QCOMPARE(tool_->session.mdBat1.FieldByName("Name").AsString(), Cp1251("Третий"));
-    QCOMPARE(tool_->session.mdBat2.FieldByName("Name").AsString(), Cp1251("Второй"));
+    QCOMPARE(tolvaro::testing::FieldText(tool_->session.Bat(tolvaro::DuelList::First), "Name"), Cp1251("Третий"));
+    QCOMPARE(tolvaro::testing::FieldText(tool_->session.Bat(tolvaro::DuelList::Second), "Name"), Cp1251("Второй"));
 
     ShowPage(*c_, c_->tsGen);
     ShowPage(*c_, c_->tsBat);
@@ -535,7 +536,7 @@ class DuelPageTest : public QObject {
     ShowPage(*c_, c_->tsGen);
     AddCharacters({{.name = "Новенький"}});
     QCOMPARE(ShownNames(c_->grBatLeft), QStringList{QStringLiteral("Первый")});
-    QCOMPARE(tool_->session.mdBat2.RecordCount(), 1u);
+    QCOMPARE(tool_->session.Bat(tolvaro::DuelList::Second).RecordCount(), 1u);
     // The keyboard changes the page as well as a click.
     c_->pcMain->tabBar()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(c_->pcMain->tabBar(), Qt::Key_Right);
@@ -547,10 +548,10 @@ class DuelPageTest : public QObject {
 
   void aPendingRosterEditIsInTheCopy() {
     AddCharacters({{.name = "Первый"}});
-    WriteField(tool_->session.mdPers, "Name", Cp1251("Переименованный"));
-    QCOMPARE(tool_->session.mdPers.State(), tolvaro::TableState::Edit);
+    WriteField(tool_->session, "Name", Cp1251("Переименованный"));
+    QCOMPARE(tool_->session.Pers().State(), tolvaro::TableState::Edit);
     ShowPage(*c_, c_->tsBat);
-    QCOMPARE(tool_->session.mdPers.State(), tolvaro::TableState::Browse);
+    QCOMPARE(tool_->session.Pers().State(), tolvaro::TableState::Browse);
     QCOMPARE(ShownNames(c_->grBatLeft), QStringList{QStringLiteral("Переименованный")});
     QCOMPARE(ShownNames(c_->grBatRight), QStringList{QStringLiteral("Переименованный")});
   }
@@ -561,10 +562,10 @@ class DuelPageTest : public QObject {
     ShowPage(*c_, c_->tsGen);
     Press(c_->btDel);
     ShowPage(*c_, c_->tsBat);
-    for (tolvaro::PersTable* list : {&tool_->session.mdBat1, &tool_->session.mdBat2}) {
+    for (const tolvaro::PersTable* list : {&tool_->session.Bat(tolvaro::DuelList::First), &tool_->session.Bat(tolvaro::DuelList::Second)}) {
       QVERIFY(list->IsOpen());
       QCOMPARE(list->RecordCount(), 0u);
-      QVERIFY(list->FindField("Login").has_value());
+      QVERIFY(list->FieldIndex("Login") >= 0);
     }
     QCOMPARE(c_->grBatLeft->model()->rowCount(), 0);
   }
@@ -602,9 +603,9 @@ class DuelPageTest : public QObject {
 
     // "Страж" trains up to E 1000 on the generator page.
     ChooseRow(c_->grGen, QStringLiteral("Страж"));
-    WriteField(tool_->session.mdPers, "M", 380);
-    WriteField(tool_->session.mdPers, "R", 990);
-    QCOMPARE(tool_->session.mdPers.FieldByName("E").AsString(), "1000");
+    WriteField(tool_->session, "M", 380);
+    WriteField(tool_->session, "R", 990);
+    QCOMPARE(tolvaro::testing::FieldText(tool_->session.Pers(), "E"), "1000");
     ShowPage(*c_, c_->tsBat);
     ChooseRow(c_->grBatLeft, QStringLiteral("Страж"));
     ChooseRow(c_->grBatRight, QStringLiteral("Наёмник"));
@@ -844,12 +845,12 @@ class DuelPageTest : public QObject {
       if (byte != '\r' && byte != '\n') everyByte += char(byte);
     }
     Press(c_->btNew);
-    WriteField(tool_->session.mdPers, "Login", Cp1251("Ночной\u00a0Страж"));
-    WriteField(tool_->session.mdPers, "Name", everyByte.substr(0xC0 - 3, 50));
-    WriteField(tool_->session.mdPers, "D", everyByte + "\r\n" + Cp1251("и\u00a0ещё"));
+    WriteField(tool_->session, "Login", Cp1251("Ночной\u00a0Страж"));
+    WriteField(tool_->session, "Name", everyByte.substr(0xC0 - 3, 50));
+    WriteField(tool_->session, "D", everyByte + "\r\n" + Cp1251("и\u00a0ещё"));
     ShowPage(*c_, c_->tsBat);
     Press(c_->btPersPrint);
-    const std::string sheet = tolvaro::MemoText(tolvaro::PersSheetLines(tool_->session.mdBat1));
+    const std::string sheet = tolvaro::MemoText(tolvaro::PersSheetLines(tool_->session.Bat(tolvaro::DuelList::First)));
     QCOMPARE(Bytes(MemoBytes(c_->mmBatRes)), Bytes(sheet));
     c_->mmBatRes->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(c_->mmBatRes, Qt::Key_Home, Qt::ControlModifier);

@@ -201,7 +201,7 @@ class LocaleTest : public QObject {
       QVERIFY(QFile::link(name, path));
       tolvaro::testing::CloseNextMessageBox(&box);
       QTimer::singleShot(0, window, [this, path] {
-        RunShowingFailure(*window, [&] { tool->session.LoadRoster(QFile::encodeName(path).toStdString()); });
+        RunShowingFailure(*window, [&] { tool->session.Load(QFile::encodeName(path).toStdString()); });
       });
     }
     QTRY_VERIFY(box.shown);

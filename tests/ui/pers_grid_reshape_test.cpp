@@ -40,6 +40,7 @@ class PersGridReshapeTest : public QObject {
     tolvaro::AddPersFields(pers);
     tolvaro::PersRoster roster(pers);
     PersGrid grid(pers, Columns());
+    QObject::connect(&grid, &PersGrid::RecordChosen, &grid, [&pers](qint32 recId) { pers.GoToRecId(recId); });
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
     for (const char* name : {"a", "b", "c"}) {
@@ -56,8 +57,7 @@ class PersGridReshapeTest : public QObject {
     }
     QCOMPARE(pers.CurrentRow(), std::optional<std::size_t>(0));
 
-    pers.Edit();
-    pers.FieldByName("S").SetAsFloat(5);  // sorts last, or leaves the filter
+    roster.SetField(tolvaro::kS, 5.0);  // sorts last, or leaves the filter
 
     QCOMPARE(pers.State(), tolvaro::TableState::Edit);
     QCOMPARE(pers.FieldByName("Name").AsString(), "c");

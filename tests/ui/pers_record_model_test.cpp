@@ -9,10 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "roster/held_notifications.h"
 #include "roster/pers_record.h"
-#include "roster/pers_roster.h"
 #include "roster/pers_table.h"
+#include "session/roster_session.h"
 #include "tests/support/cp1251.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/models/pers_field_table.h"
@@ -27,19 +26,16 @@ namespace {
 
 using Editor = PropertyRow::Editor;
 
-// A roster with its rules, its data link and the model over it under the
-// tester.
+// A session's roster, its data link and the model over it under the tester.
 struct Fixture {
-  tolvaro::PersTable pers{"mdPers"};
-  std::unique_ptr<tolvaro::PersRoster> roster;
+  tolvaro::RosterSession session;
+  const tolvaro::PersTable& pers = session.Pers();
   std::unique_ptr<RecordLink> link;
   std::unique_ptr<PersRecordModel> model;
   std::unique_ptr<QAbstractItemModelTester> tester;
 
   Fixture() {
-    tolvaro::AddPersFields(pers);
-    roster = std::make_unique<tolvaro::PersRoster>(pers);
-    link = std::make_unique<RecordLink>(pers);
+    link = std::make_unique<RecordLink>(session);
     model = std::make_unique<PersRecordModel>(*link, PersProperties());
     tester = std::make_unique<QAbstractItemModelTester>(model.get(),
                                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -131,7 +127,7 @@ class PersRecordModelTest : public QObject {
   void newRecordShowsItsValuesAndOnlyInputsAreEditable() {
     Fixture f;
     QSignalSpy changes(f.model.get(), &QAbstractItemModel::dataChanged);
-    f.roster->NewPers();
+    f.session.NewCharacter();
     QVERIFY(!changes.isEmpty());
     QCOMPARE(f.Shown(tolvaro::kS), QStringLiteral("1"));
     QCOMPARE(f.Shown(tolvaro::kE), QStringLiteral("199"));
@@ -143,7 +139,7 @@ class PersRecordModelTest : public QObject {
 
   void anEntryStartsTheEditAndTheDerivedValuesFollow() {
     Fixture f;
-    f.roster->NewPers();
+    f.session.NewCharacter();
     QCOMPARE(f.pers.State(), tolvaro::TableState::Browse);
     const QString before = f.Shown(tolvaro::kE);
     QSignalSpy changes(f.model.get(), &QAbstractItemModel::dataChanged);
@@ -162,17 +158,15 @@ class PersRecordModelTest : public QObject {
 
   void aBulkChangeShowsTheNewCurrentRecord() {
     Fixture f;
-    f.roster->NewPers();
-    {
-      tolvaro::HeldNotifications held(f.pers);
-      f.roster->NewPers();
-      f.pers.Edit();
-      f.pers.Field(tolvaro::kLogin).SetAsString(Cp1251("Второй"));
-      f.pers.Post();
-    }
+    f.session.NewCharacter();
+    f.session.SetField(tolvaro::kLogin, Cp1251("Первый"));
+    f.session.NewCharacter();
+    f.session.SetField(tolvaro::kLogin, Cp1251("Второй"));
+    f.session.NewCharacter();
+    f.session.Undo();  // the table is reset: the second is current again
     QCOMPARE(f.Shown(tolvaro::kLogin), QStringLiteral("Второй"));
-    f.roster->DeletePers();
-    QCOMPARE(f.Shown(tolvaro::kLogin), QString());
+    f.session.DeleteCharacter();
+    QCOMPARE(f.Shown(tolvaro::kLogin), QStringLiteral("Первый"));
   }
 };
 

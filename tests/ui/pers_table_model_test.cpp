@@ -109,8 +109,7 @@ class PersTableModelTest : public QObject {
     Fixture f;
     f.roster->NewPers();
     QSignalSpy changed(f.model.get(), &QAbstractItemModel::dataChanged);
-    f.pers.Edit();
-    f.pers.Field(tolvaro::kM).SetAsFloat(110);
+    f.roster->SetField(tolvaro::kM, 110.0);
     QVERIFY(changed.count() > 0);
     QCOMPARE(f.Shown(0, kEColumn), QStringLiteral("215"));
     QCOMPARE(f.Shown(0, kMColumn), QStringLiteral("110"));
@@ -247,6 +246,7 @@ class PersGridTest : public QObject {
     tolvaro::AddPersFields(pers);
     tolvaro::PersRoster roster(pers);
     PersGrid grid(pers, Columns());
+    QObject::connect(&grid, &PersGrid::RecordChosen, &grid, [&pers](qint32 recId) { pers.GoToRecId(recId); });
     QAbstractItemModelTester tester(grid.model());
     grid.resize(400, 300);
     grid.show();

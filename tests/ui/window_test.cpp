@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -21,6 +22,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QWindow>
 #include <QtTest>
 #include <memory>
@@ -59,7 +61,6 @@ struct DialogSeen {
   QString title;
   QStringList filters;
   QString suffix;
-  bool recalcSuppressed = false;
 };
 
 // A roster file with the given record texts, each as written by a save.
@@ -154,7 +155,7 @@ class WindowTest : public QObject {
   PersPropertyGrid* vgGen = nullptr;
   FieldMemo* mmDescr = nullptr;
 
-  tolvaro::PersTable& Pers() { return tool->session.mdPers; }
+  const tolvaro::PersTable& Pers() { return tool->session.Pers(); }
   template <typename T = QWidget>
   T* Find(const char* name) {
     T* found = window->findChild<T*>(name);
@@ -213,7 +214,6 @@ class WindowTest : public QObject {
 
   // Answers the next file dialog: accepts file, or cancels when there is none.
   void AnswerFileDialog(const char* name, std::optional<QString> file, DialogSeen* seen) {
-    tolvaro::PersRoster* roster = &tool->session.rules;
     tolvaro::testing::WhenShown<QFileDialog>(QString::fromLatin1(name), [=](QFileDialog* dialog) {
       seen->shown = true;
       seen->directory = dialog->directory().absolutePath();
@@ -221,7 +221,6 @@ class WindowTest : public QObject {
       seen->title = dialog->windowTitle();
       seen->filters = dialog->nameFilters();
       seen->suffix = dialog->defaultSuffix();
-      seen->recalcSuppressed = roster->SuppressRecalc();
       if (file) {
         dialog->findChild<QLineEdit*>("fileNameEdit")->setText(*file);
         static_cast<QDialog*>(dialog)->accept();
@@ -322,7 +321,6 @@ class WindowTest : public QObject {
     QVERIFY(qobject_cast<RangeSpinBox*>(editor));
     KeyIntoFocus(Qt::Key_Up);
     QCOMPARE(qobject_cast<RangeSpinBox*>(editor)->text(), QStringLiteral("110"));
-    QCOMPARE(Pers().State(), tolvaro::TableState::Edit);  // started by itself
     QCOMPARE(Shown(tolvaro::kE), QStringLiteral("199"));  // not written yet
 
     OpenEditor(tolvaro::kS);  // leaves the row
@@ -718,8 +716,6 @@ class WindowTest : public QObject {
     AnswerFileDialog("odMain", FilePath("two.sav"), &seen);
     Click("btLoad");
     QVERIFY(seen.shown);
-    QVERIFY(seen.recalcSuppressed);
-    QVERIFY(!tool->session.rules.SuppressRecalc());
     QCOMPARE(resets.count(), 1);
     QCOMPARE(inserts.count(), 0);
     QCOMPARE(grGen->model()->rowCount(), 2);
@@ -794,7 +790,6 @@ class WindowTest : public QObject {
     Click("btLoad");
     QVERIFY(seen.shown);
     QCOMPARE(Pers().RecordCount(), std::size_t{1});
-    QVERIFY(!tool->session.rules.SuppressRecalc());
 
     DialogSeen saveSeen;
     AnswerFileDialog("sdMain", std::nullopt, &saveSeen);
@@ -931,7 +926,6 @@ class WindowTest : public QObject {
     QCOMPARE(box.icon, int(QMessageBox::Critical));
     QCOMPARE(box.parent, window);
     QCOMPARE(box.modality, Qt::WindowModal);
-    QVERIFY(!tool->session.rules.SuppressRecalc());
     // A failed load loses nothing: the roster is exactly as it was.
     QCOMPARE(Pers().RecordCount(), std::size_t{1});
     QCOMPARE(grGen->model()->rowCount(), 1);
@@ -988,7 +982,6 @@ class WindowTest : public QObject {
     Click("btNew");
     mmDescr->setFocus();
     TypeIntoFocus(QStringLiteral("Первая"));
-    QCOMPARE(Pers().State(), tolvaro::TableState::Edit);
     QTest::keyClick(mmDescr, Qt::Key_Return);  // a new line, not the end
     TypeIntoFocus(QStringLiteral("вторая"));
     QCOMPARE(Pers().Field(tolvaro::kD).AsString(), std::string());
@@ -1010,7 +1003,7 @@ class WindowTest : public QObject {
     TypeIntoFocus(line);
     Click("btNew");  // the hover rule aside, a click moves the focus too
     QCOMPARE(Pers().RecordCount(), std::size_t{2});
-    Pers().Next();  // the described one is second now
+    tool->session.ChooseCharacter(Pers().Record(1)[tolvaro::kRecId].number);  // the described one is second now
     const std::string stored = Pers().Field(tolvaro::kD).AsString();
     QCOMPARE(stored.size(), std::size_t{1000});
     QCOMPARE(stored.substr(598, 4), Cp1251("жж\r\nж").substr(0, 4));
@@ -1044,9 +1037,7 @@ class WindowTest : public QObject {
     QFETCH(int, field);
     QFETCH(QByteArray, text);
     Click("btNew");
-    Pers().Edit();
-    Pers().Field(field).SetAsString(text.toStdString());
-    Pers().Post();
+    tool->session.SetField(field, text.toStdString());
     if (field == tolvaro::kD) {
       QTest::mouseClick(mmDescr->viewport(), Qt::LeftButton);
       KeyIntoFocus(Qt::Key_Home, Qt::ControlModifier);
@@ -1090,9 +1081,7 @@ class WindowTest : public QObject {
     QFETCH(int, modifiers);
     QFETCH(QByteArray, stored);
     Click("btNew");
-    Pers().Edit();
-    Pers().Field(tolvaro::kD).SetAsString("a\nb\rc\r\nd");
-    Pers().Post();
+    tool->session.SetField(tolvaro::kD, "a\nb\rc\r\nd");
     QTest::mouseClick(mmDescr->viewport(), Qt::LeftButton);
     KeyIntoFocus(Qt::Key_Home, Qt::ControlModifier);
     for (int i = 0; i < at; ++i) KeyIntoFocus(Qt::Key_Right);
@@ -1131,9 +1120,7 @@ class WindowTest : public QObject {
     QFETCH(QString, clipboard);
     QFETCH(QByteArray, stored);
     Click("btNew");
-    Pers().Edit();
-    Pers().Field(tolvaro::kD).SetAsString(text.toStdString());
-    Pers().Post();
+    tool->session.SetField(tolvaro::kD, text.toStdString());
     QApplication::clipboard()->clear();
     QTest::mouseClick(mmDescr->viewport(), Qt::LeftButton);
     KeyIntoFocus(Qt::Key_Home, Qt::ControlModifier);
@@ -1183,9 +1170,7 @@ class WindowTest : public QObject {
     QFETCH(QByteArray, stored);
     QFETCH(QString, hint);
     Click("btNew");
-    Pers().Edit();
-    Pers().Field(tolvaro::kD).SetAsString(before.toStdString());
-    Pers().Post();
+    tool->session.SetField(tolvaro::kD, before.toStdString());
     QApplication::clipboard()->setText(pasted);
     QTest::mouseClick(mmDescr->viewport(), Qt::LeftButton);
     KeyIntoFocus(Qt::Key_Home, Qt::ControlModifier);
@@ -1210,9 +1195,7 @@ class WindowTest : public QObject {
   // code page lacks is not taken.
   void descriptionRefusesTypingBeyondItsLimit() {
     Click("btNew");
-    Pers().Edit();
-    Pers().Field(tolvaro::kD).SetAsString(std::string(998, 'x'));
-    Pers().Post();
+    tool->session.SetField(tolvaro::kD, std::string(998, 'x'));
     QTest::mouseClick(mmDescr->viewport(), Qt::LeftButton);
     KeyIntoFocus(Qt::Key_End, Qt::ControlModifier);
     TypeIntoFocus(QStringLiteral("Ω"));
@@ -1246,7 +1229,7 @@ class WindowTest : public QObject {
     QCOMPARE(Pers().Field(tolvaro::kLogin).AsString(), std::string("a"));
     QCOMPARE(Shown(tolvaro::kM), QStringLiteral("200"));
     QCOMPARE(Pers().CurrentRow(), std::optional<std::size_t>(2));
-    Pers().First();
+    tool->session.ChooseCharacter(Pers().Record(0)[tolvaro::kRecId].number);
     QCOMPARE(Pers().Field(tolvaro::kLogin).AsString(), std::string("c"));
   }
 
@@ -1472,6 +1455,175 @@ class WindowTest : public QObject {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       QCOMPARE(QApplication::focusWidget(), next);
     }
+  }
+
+ private:
+  // ---- undo and redo ---------------------------------------------------------
+
+  void Key(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+    QTest::keyClick(widget, key, modifiers);
+  }
+
+  void ChooseGridRow(int row) {
+    QTest::mouseClick(grGen->viewport(), Qt::LeftButton, {}, grGen->visualRect(grGen->model()->index(row, 0)).center());
+  }
+
+  // The roster grid's context menu: each command's text and whether it is
+  // enabled; chosen, when given, is triggered as a click on it would.
+  QList<QPair<QString, bool>> RosterMenu(std::optional<int> chosen = std::nullopt) {
+    QList<QPair<QString, bool>> seen;
+    tolvaro::testing::WhenShown<QMenu>(QStringLiteral("grGenMenu"), [&seen, chosen](QMenu* menu) {
+      for (QAction* action : menu->actions()) seen.push_back({action->text(), action->isEnabled()});
+      if (chosen) {
+        menu->setActiveAction(menu->actions().at(*chosen));
+        QTest::keyClick(menu, Qt::Key_Return);
+      } else {
+        menu->close();
+      }
+    });
+    const QPoint at = grGen->viewport()->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, grGen->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grGen->viewport(), &event);  // the menu runs and closes within
+    return seen;
+  }
+
+ private slots:
+  void undoAndRedoKeysTakeRosterStepsBackAndForth() {
+    for (int i = 0; i < 3; ++i) Click("btNew");  // 3, 2, 1
+    ChooseGridRow(1);
+    Click("btDel");
+    QCOMPARE(ShownRecIds(), (QList<int>{3, 1}));
+    grGen->setFocus();
+    Key(grGen, Qt::Key_Z);
+    QCOMPARE(ShownRecIds(), (QList<int>{3, 2, 1}));
+    QCOMPARE(Pers().Field(tolvaro::kRecId).AsString(), std::string("2"));  // current as before the delete
+    QCOMPARE(grGen->currentIndex().row(), 1);
+    Key(grGen, Qt::Key_Y);
+    QCOMPARE(ShownRecIds(), (QList<int>{3, 1}));
+    Key(grGen, Qt::Key_Z);
+    Key(grGen, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(ShownRecIds(), (QList<int>{3, 1}));
+    // With the focus on a button of the page, the keys act on the roster too.
+    Button("btNew")->setFocus();
+    Key(Button("btNew"), Qt::Key_Z);
+    QCOMPARE(ShownRecIds(), (QList<int>{3, 2, 1}));
+  }
+
+  void undoKeysInAnOpenEditorTakeBackTheTyping() {
+    Click("btNew");
+    QWidget* editor = OpenEditor(tolvaro::kLogin);
+    QVERIFY(editor != nullptr);
+    TypeIntoFocus(QStringLiteral("abc"));
+    auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(line != nullptr);
+    Key(line, Qt::Key_Z);
+    QCOMPARE(line->text(), QString());
+    Key(line, Qt::Key_Y);
+    QCOMPARE(line->text(), QStringLiteral("abc"));
+    QCOMPARE(Pers().RecordCount(), std::size_t{1});  // the roster's step stays done
+    FinishWithEnter();
+    QCOMPARE(Shown(tolvaro::kLogin), QStringLiteral("abc"));
+    // Outside the editor the entry is the step to take back.
+    grGen->setFocus();
+    Key(grGen, Qt::Key_Z);
+    QCOMPARE(Shown(tolvaro::kLogin), QString());
+    QCOMPARE(Pers().RecordCount(), std::size_t{1});
+    Key(grGen, Qt::Key_Z);
+    QCOMPARE(Pers().RecordCount(), std::size_t{0});
+    QVERIFY(!Pers().IsOpen());  // back to the roster before the first "Новый"
+  }
+
+  void rosterMenuNamesTheSteps() {
+    QCOMPARE(RosterMenu(), (QList<QPair<QString, bool>>{{QStringLiteral("Отменить"), false},
+                                                         {QStringLiteral("Повторить"), false}}));
+    Click("btNew");
+    OpenEditor(tolvaro::kName);
+    TypeIntoFocus(QStringLiteral("Страж & сын"));
+    FinishWithEnter();
+    Click("btDel");
+    QCOMPARE(RosterMenu(), (QList<QPair<QString, bool>>{
+                               {QStringLiteral("Отменить удаление «Страж && сын»"), true},
+                               {QStringLiteral("Повторить"), false}}));
+    RosterMenu(0);  // "Отменить …"
+    QCOMPARE(Pers().RecordCount(), std::size_t{1});
+    QCOMPARE(RosterMenu(), (QList<QPair<QString, bool>>{
+                               {QStringLiteral("Отменить изменение «Персонаж»"), true},
+                               {QStringLiteral("Повторить удаление «Страж && сын»"), true}}));
+    RosterMenu(1);  // "Повторить …"
+    QCOMPARE(Pers().RecordCount(), std::size_t{0});
+    WriteFile(FilePath("one.sav"), RosterFile({Record(1, "a", 1, 100, 1, 1, 1)}));
+    Load(FilePath("one.sav"));
+    QCOMPARE(RosterMenu().first().first, QStringLiteral("Отменить загрузку «one.sav»"));
+  }
+
+  void deleteInAFilteredGridComesBackInItsPlace() {
+    WriteFile(FilePath("three.sav"), RosterFile({Record(1, "a", 2, 200, 1, 1, 1), Record(2, "b", 1, 300, 1, 1, 1),
+                                                Record(3, "c", 2, 100, 1, 1, 1)}));
+    Load(FilePath("three.sav"));  // c, b, a
+    grGen->Proxy()->SetColumnFilter(5, QStringLiteral("2"));  // S = 2: c and a
+    QCOMPARE(grGen->model()->rowCount(), 2);
+    ChooseGridRow(1);  // a
+    QCOMPARE(Pers().Field(tolvaro::kLogin).AsString(), std::string("a"));
+    Click("btDel");
+    QCOMPARE(grGen->model()->rowCount(), 1);
+    grGen->setFocus();
+    Key(grGen, Qt::Key_Z);
+    QCOMPARE(Pers().RecordCount(), std::size_t{3});
+    QCOMPARE(grGen->model()->rowCount(), 2);
+    QCOMPARE(Cell(1, QStringLiteral("Игрок")), QStringLiteral("a"));
+    QCOMPARE(Pers().Field(tolvaro::kLogin).AsString(), std::string("a"));
+    QCOMPARE(Pers().CurrentRow(), std::optional<std::size_t>(2));
+    QCOMPARE(grGen->currentIndex().row(), 1);
+  }
+
+  void droppedRosterFileOpensAsALoad_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("failure");
+    const QByteArray two = RosterFile({Record(1, "a", 1, 100, 7, 8, 9), Record(2, "b", 1, 100, 7, 8, 9)});
+    QTest::newRow("roster") << "two.sav" << two << true << QString();
+    QTest::newRow("upper-case extension") << "TWO.SAV" << two << true << QString();
+    QTest::newRow("no roster inside") << "bad.sav" << RosterFile({"<F>S</F><V>x</V>"}) << true
+                                      << QStringLiteral("'x' is not a valid integer value for field 'S'");
+    QTest::newRow("other kind of file") << "two.txt" << two << false << QString();
+  }
+  void droppedRosterFileOpensAsALoad() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, taken);
+    QFETCH(QString, failure);
+    Click("btNew");
+    const QString path = folder->filePath(name);
+    WriteFile(path, content);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    // A memo would take the link as text: the window takes a roster file
+    // first. The grid takes no drop of its own.
+    QWidget* target = taken ? mmDescr->viewport() : grGen->viewport();
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::LinkAction, &data, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QCOMPARE(enter.isAccepted(), taken);
+    if (!taken) return;
+    tolvaro::testing::ShownBox box;
+    if (!failure.isEmpty()) tolvaro::testing::CloseNextMessageBox(&box);
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(mmDescr->toPlainText(), QString());
+    if (!failure.isEmpty()) {
+      QTRY_VERIFY(box.shown);
+      QCOMPARE(box.text, failure);
+      QCOMPARE(Pers().RecordCount(), std::size_t{1});  // as a failed load: nothing changes
+      return;
+    }
+    QTRY_COMPARE(Pers().RecordCount(), std::size_t{2});
+    QCOMPARE(Shown(tolvaro::kE), QStringLiteral("7"));  // as loaded, not recomputed
+    grGen->setFocus();
+    Key(grGen, Qt::Key_Z);
+    QCOMPARE(Pers().RecordCount(), std::size_t{1});
+    QCOMPARE(Shown(tolvaro::kE), QStringLiteral("199"));
   }
 
   void closingAsksNothing() {

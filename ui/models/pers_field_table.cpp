@@ -103,13 +103,19 @@ std::vector<GridColumn> DuelListColumns() {
   return columns;
 }
 
+QString FieldCaption(PersField field) {
+  if (field == kD) return QStringLiteral("Описание");
+  const PersFieldLook& look = LookOf(field);
+  return OrElse(look.propertyCaption, look.gridCaption);
+}
+
 std::vector<PropertyCategory> PersProperties() {
   std::vector<PropertyCategory> categories;
   for (PersField field : kPropertyOrder) {
     const PersFieldLook& look = LookOf(field);
     const QString group = PropertyGroupCaption(look.group);
     if (categories.empty() || categories.back().caption != group) categories.push_back({group, {}});
-    categories.back().rows.push_back({OrElse(look.propertyCaption, look.gridCaption), field, look.editor, look.range});
+    categories.back().rows.push_back({FieldCaption(field), field, look.editor, look.range});
   }
   return categories;
 }

@@ -40,6 +40,10 @@ std::vector<GridColumn> RosterColumns();
 // only the first four are shown.
 std::vector<GridColumn> DuelListColumns();
 
+// A field's name for the user: its property grid caption; for the
+// description D, the caption of its memo.
+QString FieldCaption(PersField field);
+
 // The property grid's rows under their groups, top to bottom.
 std::vector<PropertyCategory> PersProperties();
 

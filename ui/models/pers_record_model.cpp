@@ -73,25 +73,22 @@ QVariant PersRecordModel::data(const QModelIndex& index, int role) const {
   }
   if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
   if (!link_.HasRecord()) return QString();
-  tolvaro::TableField field = link_.Table().Field(row->field);
+  const tolvaro::FieldValue& value = link_.Table().CurrentValue(row->field);
   if (role == Qt::EditRole && row->editor == PropertyRow::Editor::Spin) {
-    return field.IsNull() ? QVariant() : QVariant(field.Value().number);
+    return value.isNull ? QVariant() : QVariant(value.number);
   }
-  return FromCp1251(field.AsString());
+  return FromCp1251(link_.Text(row->field));
 }
-
-void PersRecordModel::StartEdit() { link_.BeginEdit(); }
 
 bool PersRecordModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   const PropertyRow* row = RowAt(index);
   if (row == nullptr || role != Qt::EditRole || index.column() != ValueColumn || !link_.HasRecord()) return false;
-  link_.BeginEdit();
   switch (row->editor) {
     case PropertyRow::Editor::Text:
-      link_.Table().Field(row->field).SetAsString(ToCp1251(value.toString()));
+      link_.SetField(row->field, ToCp1251(value.toString()));
       return true;
     case PropertyRow::Editor::Spin:
-      link_.Table().Field(row->field).SetAsFloat(value.toInt());
+      link_.SetField(row->field, static_cast<double>(value.toInt()));
       return true;
     case PropertyRow::Editor::Display:
       return false;

@@ -36,9 +36,8 @@ struct PropertyCategory {
 // The current record of a PersTable, reached through its data link, as a
 // two-level tree: categories, and under each its rows with a caption column
 // and a value column. It shows nothing while the table has no current record
-// and cannot move to another record. An edit of the record starts by itself
-// when the user starts to change a value (StartEdit); setData writes the
-// finished entry into the field.
+// and cannot move to another record. setData sets the field to the finished
+// entry through the session.
 class PersRecordModel : public QAbstractItemModel {
   Q_OBJECT
 
@@ -60,10 +59,6 @@ class PersRecordModel : public QAbstractItemModel {
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-  // The user starts to change a value: the current record enters its edit
-  // state unless a change is pending already.
-  void StartEdit();
-
   // Text rows take a QString, spin rows an int. The write runs the field's
   // change rule, whose failure it throws with the written value kept.
   bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;

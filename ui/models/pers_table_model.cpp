@@ -9,7 +9,7 @@ namespace tolvaro::ui {
 using tolvaro::FieldKind;
 using tolvaro::FieldValue;
 
-PersTableModel::PersTableModel(tolvaro::PersTable& table, std::vector<GridColumn> columns, QObject* parent)
+PersTableModel::PersTableModel(const tolvaro::PersTable& table, std::vector<GridColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), table_(table), columns_(std::move(columns)) {
   ResolveFields();
   markedRow_ = CurrentIndex();

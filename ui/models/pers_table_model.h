@@ -38,10 +38,10 @@ class PersTableModel : public QAbstractTableModel, private tolvaro::TableObserve
     CurrentRole,                   // vertical header: true for the current row
   };
 
-  PersTableModel(tolvaro::PersTable& table, std::vector<GridColumn> columns, QObject* parent = nullptr);
+  PersTableModel(const tolvaro::PersTable& table, std::vector<GridColumn> columns, QObject* parent = nullptr);
   ~PersTableModel() override;
 
-  tolvaro::PersTable& Table() const { return table_; }
+  const tolvaro::PersTable& Table() const { return table_; }
   const std::vector<GridColumn>& Columns() const { return columns_; }
 
   // The model row that shows the table's current record, if any.
@@ -71,7 +71,7 @@ class PersTableModel : public QAbstractTableModel, private tolvaro::TableObserve
   void ResolveFields();
   QModelIndex CurrentIndex() const;
 
-  tolvaro::PersTable& table_;
+  const tolvaro::PersTable& table_;
   std::vector<GridColumn> columns_;
   std::vector<int> fieldOfColumn_;  // table field per column, -1 when the table lacks it
   // The row whose header marks it current, followed through inserts and

@@ -2,20 +2,20 @@
 
 namespace tolvaro::ui {
 
-RecordLink::RecordLink(tolvaro::PersTable& table, QObject* parent) : QObject(parent), table_(table) {
-  table_.Attach(this);
+RecordLink::RecordLink(tolvaro::RosterSession& session, QObject* parent) : QObject(parent), session_(session) {
+  Table().Attach(this);
 }
 
-RecordLink::~RecordLink() { table_.Detach(this); }
+RecordLink::~RecordLink() { Table().Detach(this); }
 
-bool RecordLink::HasRecord() const { return table_.IsOpen() && table_.CurrentRecord() != nullptr; }
+bool RecordLink::HasRecord() const { return Table().IsOpen() && Table().CurrentRecord() != nullptr; }
 
-void RecordLink::BeginEdit() {
-  if (HasRecord() && table_.State() == tolvaro::TableState::Browse) table_.Edit();
+std::string RecordLink::Text(int field) const {
+  return tolvaro::ValueAsString(Table().Def(field).kind, Table().CurrentValue(field));
 }
 
 void RecordLink::RowChanged(std::size_t row) {
-  if (table_.CurrentRow() == row) emit ValuesChanged();
+  if (Table().CurrentRow() == row) emit ValuesChanged();
 }
 
 }  // namespace tolvaro::ui

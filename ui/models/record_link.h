@@ -2,30 +2,38 @@
 
 #include <QObject>
 
+#include <string_view>
+
 #include "roster/pers_table.h"
 #include "roster/table_observer.h"
+#include "session/roster_session.h"
 
 namespace tolvaro::ui {
 
-// The data link between a table's current record and the controls that show
-// and edit it (dsPers): the table's notifications about that record as
-// signals, and the edit that starts by itself once the user changes a value.
-// The controls read the record through the table.
+// The data link between the roster's current record and the controls that
+// show and edit it (dsPers): the table's notifications about that record as
+// signals, and the session's way to set a value. The controls read the
+// record through the table.
 class RecordLink : public QObject, private tolvaro::TableObserver {
   Q_OBJECT
 
  public:
-  explicit RecordLink(tolvaro::PersTable& table, QObject* parent = nullptr);
+  // The session outlives the link.
+  explicit RecordLink(tolvaro::RosterSession& session, QObject* parent = nullptr);
   ~RecordLink() override;
 
-  tolvaro::PersTable& Table() const { return table_; }
+  const tolvaro::PersTable& Table() const { return session_.Pers(); }
 
   // Whether the table has a current record to show and edit.
   bool HasRecord() const;
 
-  // The user starts to change a value: the current record enters its edit
-  // state unless a change is pending already.
-  void BeginEdit();
+  // The current record's value of a field, as text (AsString).
+  std::string Text(int field) const;
+
+  // An entry finished in an editor: the session sets the field (Windows-1251
+  // text, or a number) of the current record. Throws what the session throws.
+  void SetField(int field, std::string_view text) { session_.SetField(field, text); }
+  void SetField(int field, double number) { session_.SetField(field, number); }
 
  signals:
   // Another record became current, or the table was reset: every value may
@@ -48,7 +56,7 @@ class RecordLink : public QObject, private tolvaro::TableObserver {
   void FieldChanged(int field) override { emit FieldWritten(field); }
   void CurrentChanged() override { emit RecordChanged(); }
 
-  tolvaro::PersTable& table_;
+  tolvaro::RosterSession& session_;
 };
 
 }  // namespace tolvaro::ui

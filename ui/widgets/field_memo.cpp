@@ -28,7 +28,7 @@ FieldMemo::FieldMemo(RecordLink& link, int field, QWidget* parent) : PlainMemo(p
 void FieldMemo::Load() {
   const QScopedValueRollback<bool> loading(loading_, true);
   userChanged_ = false;
-  const QString text = link_.HasRecord() ? FromCp1251(link_.Table().Field(field_).AsString()) : QString();
+  const QString text = link_.HasRecord() ? FromCp1251(link_.Text(field_)) : QString();
   if (text != Text()) ShowText(text);
   setReadOnly(!link_.HasRecord());
 }
@@ -77,13 +77,12 @@ void FieldMemo::insertFromMimeData(const QMimeData* source) {
 void FieldMemo::UserChanged() {
   if (loading_ || userChanged_) return;
   userChanged_ = true;
-  RunShowingFailure(*this, [this] { link_.BeginEdit(); });
 }
 
 void FieldMemo::FinishEntry() {
   if (!userChanged_ || !link_.HasRecord()) return;
   userChanged_ = false;
-  RunShowingFailure(*this, [this] { link_.Table().Field(field_).SetAsString(ToCp1251(Text())); });
+  RunShowingFailure(*this, [this] { link_.SetField(field_, ToCp1251(Text())); });
 }
 
 void FieldMemo::focusOutEvent(QFocusEvent* event) {

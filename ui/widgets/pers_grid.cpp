@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "ui/models/grid_filter_proxy.h"
-#include "ui/widgets/failure_box.h"
 #include "ui/widgets/grid_headers.h"
 
 namespace tolvaro::ui {
@@ -17,7 +16,7 @@ constexpr int kIndicatorWidth = 12;
 
 }  // namespace
 
-PersGrid::PersGrid(tolvaro::PersTable& table, std::vector<GridColumn> columns, QWidget* parent)
+PersGrid::PersGrid(const tolvaro::PersTable& table, std::vector<GridColumn> columns, QWidget* parent)
     : QTableView(parent),
       model_(new PersTableModel(table, std::move(columns), this)),
       proxy_(new GridFilterProxy(this)) {
@@ -87,7 +86,7 @@ void PersGrid::ChooseRow(const QModelIndex& current) {
   if (movingItself_ || !current.isValid()) return;
   const QVariant recId = proxy_->mapToSource(current).data(PersTableModel::RecIdRole);
   if (!recId.isValid()) return;
-  RunShowingFailure(*this, [&] { model_->Table().GoToRecId(recId.value<qint32>()); });
+  emit RecordChosen(recId.value<qint32>());
 }
 
 void PersGrid::ChooseFirstShownRow() {

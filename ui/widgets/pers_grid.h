@@ -24,13 +24,19 @@ class PersGrid : public QTableView {
   Q_OBJECT
 
  public:
-  PersGrid(tolvaro::PersTable& table, std::vector<GridColumn> columns, QWidget* parent = nullptr);
+  // The table outlives the grid.
+  PersGrid(const tolvaro::PersTable& table, std::vector<GridColumn> columns, QWidget* parent = nullptr);
 
   PersTableModel* TableModel() const { return model_; }
   GridFilterProxy* Proxy() const { return proxy_; }
 
   // The grid's row (display order) that shows a source row, or -1.
   int ViewRowOf(int sourceRow) const;
+
+ signals:
+  // The user chose the row of this record; whoever owns the table makes it
+  // current.
+  void RecordChosen(qint32 recId);
 
  protected:
   void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;

@@ -19,13 +19,8 @@ namespace {
 // Set on an editor once the user has changed its content.
 constexpr const char* kUserChanged = "userChanged";
 
-// The first change the user makes in an editor starts the edit of the record.
-void MarkUserChanged(QWidget* editor, PersRecordModel& model) {
-  if (!editor->property(kUserChanged).toBool()) {
-    editor->setProperty(kUserChanged, true);
-    RunShowingFailure(*editor, [&model] { model.StartEdit(); });
-  }
-}
+// Only an entry the user changed is written back when it ends.
+void MarkUserChanged(QWidget* editor) { editor->setProperty(kUserChanged, true); }
 
 }  // namespace
 
@@ -36,12 +31,11 @@ QWidget* PropertyDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
                                         const QModelIndex& index) const {
   const PropertyRow* row = model_.RowAt(index);
   if (row == nullptr) return nullptr;
-  PersRecordModel* model = &model_;  // outlives the editors
   switch (row->editor) {
     case PropertyRow::Editor::Text: {
       auto* edit = new FieldLineEdit(model_.TextLimit(index), parent);
       edit->setFrame(false);
-      connect(edit, &FieldLineEdit::UserChanged, edit, [edit, model] { MarkUserChanged(edit, *model); });
+      connect(edit, &FieldLineEdit::UserChanged, edit, [edit] { MarkUserChanged(edit); });
       return edit;
     }
     case PropertyRow::Editor::Spin: {
@@ -51,7 +45,7 @@ QWidget* PropertyDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
       spin->setRange(row->range.minimum, row->range.maximum);
       spin->setSingleStep(row->range.step);
       spin->SetLargeStep(row->range.largeStep);
-      connect(spin, &RangeSpinBox::UserChanged, spin, [spin, model] { MarkUserChanged(spin, *model); });
+      connect(spin, &RangeSpinBox::UserChanged, spin, [spin] { MarkUserChanged(spin); });
       return spin;
     }
     case PropertyRow::Editor::Display:
