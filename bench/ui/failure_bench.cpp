@@ -13,11 +13,11 @@
 #include <memory>
 #include <string>
 
+#include "bench/ui/window_bench_main.h"
 #include "roster/error.h"
 #include "rosterfile/roster_file.h"
 #include "session/roster_session.h"
 #include "ui/main_window.h"
-#include "ui/tolvaro_application.h"
 #include "ui/widgets/failure_box.h"
 
 using namespace tolvaro::ui;
@@ -95,12 +95,4 @@ void BM_DamagedFile_LoadFailsAndTheBoxShows(benchmark::State& state) {
 BENCHMARK(BM_DamagedFile_LoadFails)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_DamagedFile_LoadFailsAndTheBoxShows)->Unit(benchmark::kMillisecond)->MinTime(2);
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  TolvaroApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunWindowBenchmarks(argc, argv); }

@@ -13,10 +13,10 @@
 #include <memory>
 #include <string>
 
+#include "bench/ui/window_bench_main.h"
 #include "roster/pers_record.h"
 #include "rosterfile/roster_file.h"
 #include "session/roster_session.h"
-#include "ui/tolvaro_application.h"
 #include "ui/main_window.h"
 #include "ui/widgets/pers_grid.h"
 
@@ -108,12 +108,4 @@ BENCHMARK(BM_ScrollGrid_PageDown)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadRoster_CoreAlone)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_LoadRoster_ThroughTheWindow)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2);
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  TolvaroApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunWindowBenchmarks(argc, argv); }

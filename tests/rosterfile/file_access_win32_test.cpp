@@ -265,11 +265,7 @@ class Replacement : public ::testing::TestWithParam<bool> {
   std::string TargetContent() const {
     return std::filesystem::exists(folder_.Path() / L"roster.sav") ? ReadFileBytes(target_) : std::string("<none>");
   }
-  std::vector<std::string> OtherNames() const {
-    std::vector<std::string> names = folder_.Names();
-    std::erase(names, "roster.sav");
-    return names;
-  }
+  std::vector<std::string> OtherNames() const { return folder_.NamesBut("roster.sav"); }
 
   TempFolder folder_;
   std::string target_ = folder_.File("roster.sav");

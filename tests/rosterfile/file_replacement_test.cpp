@@ -68,11 +68,7 @@ class Replacement : public ::testing::TestWithParam<ReplacementCase> {
   std::string OldContent() const { return GetParam().replacing ? kOldContent : "<none>"; }
 
   // The names in the folder besides the target's.
-  std::vector<std::string> OtherNames() const {
-    std::vector<std::string> names = folder_.Names();
-    std::erase(names, "roster.sav");
-    return names;
-  }
+  std::vector<std::string> OtherNames() const { return folder_.NamesBut("roster.sav"); }
 
   TempFolder folder_;
   std::string target_ = folder_.File("roster.sav");

@@ -106,11 +106,7 @@ class SharedFolder : public ::testing::Test {
     ASSERT_EQ(::chmod(target_.c_str(), 0660), 0);
   }
 
-  std::vector<std::string> OtherNames() const {
-    std::vector<std::string> names = folder_.Names();
-    std::erase(names, "roster.sav");
-    return names;
-  }
+  std::vector<std::string> OtherNames() const { return folder_.NamesBut("roster.sav"); }
 
   TempFolder folder_;
   std::string target_ = folder_.File("roster.sav");

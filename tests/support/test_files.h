@@ -6,7 +6,7 @@
 //   TempFolder            a folder of its own for one test, removed with all
 //                         it holds (read-only entries included); File(name)
 //                         gives the name of an entry, Names() the sorted
-//                         names in it.
+//                         names in it, NamesBut(name) those besides name.
 //   WriteFileBytes(path, bytes), ReadFileBytes(path)
 //                         a whole file written or read as it stands.
 //   RunInChild(work)      (POSIX only) work in a forked child process, for

@@ -47,6 +47,11 @@ class TempFolder {
     std::sort(names.begin(), names.end());
     return names;
   }
+  std::vector<std::string> NamesBut(const std::string& name) const {
+    std::vector<std::string> names = Names();
+    std::erase(names, name);
+    return names;
+  }
 
  private:
   std::filesystem::path path_;

@@ -63,6 +63,11 @@ class TempFolder {
     std::sort(names.begin(), names.end());
     return names;
   }
+  std::vector<std::string> NamesBut(const std::string& name) const {
+    std::vector<std::string> names = Names();
+    std::erase(names, name);
+    return names;
+  }
 
  private:
   // Removes a folder with all it holds, through names in the form without
