@@ -20,7 +20,6 @@
 
 #include "bench/rosterfile/bench_roster.h"
 #include "roster/pers_record.h"
-#include "roster/pers_roster.h"
 #include "rosterfile/file_access.h"
 #include "rosterfile/roster_file.h"
 #include "tests/support/literal_reader.h"
@@ -83,7 +82,6 @@ void BM_SaveFloor(benchmark::State& state) {
 // before has gone back to it.
 struct LoadTarget {
   testing::PersTableWithFields table;
-  PersRoster roster{table};
 };
 
 LoadTarget& LoadTargetFor(int count) {
@@ -146,7 +144,6 @@ void BM_LoadText(benchmark::State& state) {
   Fixture& fixture = FixtureFor(static_cast<int>(state.range(0)));
   LoadTarget& target = LoadTargetFor(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    SuppressRecalcScope quiet(target.roster);
     LoadRosterText(target.table, fixture.bytes);
   }
   if (target.table.RecordCount() != fixture.table->RecordCount()) state.SkipWithError("records lost");
