@@ -141,8 +141,8 @@ std::string ValueField(const DuelSide& side) { return side.NoWeapon ? "RE" : "E"
 
 // The value a side fights with, as the list reads it (0 without records).
 double SideValue(const DuelSide& side) {
-  const auto field = side.List.FindField(ValueField(side));
-  return field ? field->AsFloat() : 0.0;
+  const int field = side.List.FieldIndex(ValueField(side));
+  return field >= 0 ? tolvaro::ValueAsFloat(side.List.Def(field).kind, side.List.CurrentValue(field)) : 0.0;
 }
 
 void CheckDuel(FuzzedDataProvider& input, PersTable& list1, PersTable& list2) {
