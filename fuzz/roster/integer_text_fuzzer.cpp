@@ -8,12 +8,14 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "fuzz/fuzz_failure.h"
 #include "fuzz/roster/reference_integer.h"
 #include "roster/error.h"
 #include "roster/integer_text.h"
 #include "roster/pers_table.h"
+#include "roster/quoted_text.h"
 
 namespace {
 
@@ -58,8 +60,14 @@ void CheckFieldWrite(const std::string& text) {
     table.Field(1).SetAsString(text);
   } catch (const tolvaro::Error& e) {
     if (text.empty() || expected) Fail("[" + text + "] refused: " + e.what());
-    // what() ends at a zero byte of the text, as the message box would show it.
-    const std::string message = "'" + text + "' is not a valid integer value for field 'S'";
+    // The message quotes the text whole, or its start and an ellipsis; what()
+    // ends at a zero byte of the text, as the message box would show it.
+    const std::string quoted = tolvaro::QuotedText(text);
+    if (quoted != text) {
+      const std::string_view start(quoted.data(), quoted.size() - 1);
+      if (quoted.back() != '\x85' || !std::string_view(text).starts_with(start)) Fail("the message quotes no start");
+    }
+    const std::string message = "'" + quoted + "' is not a valid integer value for field 'S'";
     if (std::strcmp(e.what(), message.c_str()) != 0) Fail(std::string("message ") + e.what());
     if (table.Field(1).AsString() != "7") Fail("a refused write changed the field");
     return;
