@@ -33,7 +33,10 @@ constexpr const char* kTemporaryEnd = ".tmp";
 std::string TemporaryPrefix(const std::string& leaf) {
   std::size_t size = std::min(leaf.size(), kTemporaryLeaf);
   while (size > 0 && size < leaf.size() && (static_cast<unsigned char>(leaf[size]) & 0xC0) == 0x80) --size;
-  return "." + leaf.substr(0, size) + ".";
+  std::string prefix = ".";
+  prefix.append(leaf, 0, size);
+  prefix += '.';
+  return prefix;
 }
 
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }

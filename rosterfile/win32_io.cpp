@@ -48,9 +48,11 @@ bool ToSystemName(const std::string& fileName, SystemName& name) {
   if (name.device || full.starts_with(LR"(\\?\)")) {
     name.path = std::move(full);
   } else if (full.starts_with(LR"(\\)")) {
-    name.path = LR"(\\?\UNC\)" + full.substr(2);
+    name.path = LR"(\\?\UNC\)";
+    name.path.append(full, 2);
   } else {
-    name.path = LR"(\\?\)" + full;
+    name.path = LR"(\\?\)";
+    name.path += full;
   }
   return true;
 }
