@@ -332,7 +332,7 @@ TEST(RosterHistoryTest, RandomRunsUndoAndRedoThroughEveryState) {
         case 1: session.DeleteCharacter(); break;
         // Each entry committed at once by a save, so that it is a step of its own.
         case 2:
-          session.SetField(kName, "n" + std::to_string(random() % 4));
+          session.SetField(kName, std::to_string(random() % 4));
           if (session.Pers().RecordCount() > 0) session.Save(folder.File("walk.sav"));
           break;
         case 3:
