@@ -170,6 +170,28 @@ SystemError Win32FileSystem::Examine(const std::string& fileName, SaveTarget& ta
   return 0;
 }
 
+// A DACL that gives the user running the program full access, deleting the
+// file included, and nobody else any. The user is named by their own SID:
+// not every system grants the owner-rights entry what Windows does.
+std::wstring PrivateDacl() {
+  std::wstring sddl = L"D:P(A;;FA;;;OW)";
+  HANDLE token = nullptr;
+  if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return sddl;
+  DWORD size = 0;
+  ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::vector<unsigned char> user(size);
+  LPWSTR sid = nullptr;
+  if (size > 0 && ::GetTokenInformation(token, TokenUser, user.data(), size, &size) &&
+      ::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &sid)) {
+    sddl = L"D:P(A;;FA;;;";
+    sddl += sid;
+    sddl += L")";
+    ::LocalFree(sid);
+  }
+  ::CloseHandle(token);
+  return sddl;
+}
+
 SystemError Win32FileSystem::CreateNamed(const std::string& name, bool privateFile,
                                          std::unique_ptr<SystemFile>& file) {
   std::wstring wide;
@@ -178,7 +200,7 @@ SystemError Win32FileSystem::CreateNamed(const std::string& name, bool privateFi
   PSECURITY_DESCRIPTOR descriptor = nullptr;
   SECURITY_ATTRIBUTES security{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
   if (privateFile &&
-      ::ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;FA;;;OW)", SDDL_REVISION_1, &descriptor,
+      ::ConvertStringSecurityDescriptorToSecurityDescriptorW(PrivateDacl().c_str(), SDDL_REVISION_1, &descriptor,
                                                              nullptr)) {
     security.lpSecurityDescriptor = descriptor;
   }
