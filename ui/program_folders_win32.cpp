@@ -34,6 +34,13 @@ QStringList SystemProgramFolders() {
     const QString folder = KnownFolder(*id);
     if (!folder.isEmpty()) folders.push_back(folder);
   }
+  // Where the user's own programs folder is not known by its own name (wine),
+  // it is where Windows puts it: Programs in the user's local application data.
+  const QString localData = KnownFolder(FOLDERID_LocalAppData);
+  if (!localData.isEmpty()) {
+    const QString userPrograms = QDir(localData).filePath(QStringLiteral("Programs"));
+    if (!folders.contains(userPrograms, Qt::CaseInsensitive)) folders.push_back(userPrograms);
+  }
   return folders;
 }
 

@@ -39,12 +39,9 @@ set_property() {
   keys Return
 }
 
-# saved_in_profile NAME: a file NAME lies in the user's profile outside
-# AppData (wine names the documents folder in the prefix's language).
-saved_in_profile() {
-  local profile="$drive_c/users/$user"
-  [ -n "$(find "$profile" -path "$profile/AppData" -prune -o -name "$1" -print -quit)" ]
-}
+# documents_folder: the user's documents as the Unix path wine keeps them at
+# (a link out of the prefix, often to the home folder itself).
+documents_folder() { readlink -f "$drive_c/users/$user/Documents"; }
 
 # dialog_titled TITLE: the open dialog's title bar reads TITLE.
 dialog_titled() { [ "$(xdotool getwindowname "$dialog_window" 2>/dev/null)" = "$1" ]; }
@@ -136,14 +133,25 @@ keys Return
 wait_for_main_window
 wait_for 10 "the file C:\\Tolvaro\\$PORTABLE_NAME.sav is written" test -s "$drive_c/Tolvaro/$PORTABLE_NAME.sav"
 
-step "save again: the dialog offers the file chosen last"
+# The file chosen last, offered again, is what Enter saves: the file is
+# removed first, so that only a save under that name brings it back.
+step "save again: the dialog offers the file chosen last, and Enter saves it"
+portable="$drive_c/Tolvaro/$PORTABLE_NAME.sav"
+rm -f "$portable"
 point_at "${BT_SAVE[@]}"
 click_at "${BT_SAVE[@]}"
 wait_for_dialog
 expect_dialog_title "Сохранить как"
-copy_text_expecting "$PORTABLE_NAME.sav" "the dialog's file name box holds the file chosen last"
+keys Return
+wait_for_main_window
+wait_for 10 "the file offered, C:\\Tolvaro\\$PORTABLE_NAME.sav, is written again" test -s "$portable"
 
-step "save again: the path into the Cyrillic folder, and Enter"
+step "save a third time: the path into the Cyrillic folder over the name offered, and Enter"
+point_at "${BT_SAVE[@]}"
+click_at "${BT_SAVE[@]}"
+wait_for_dialog
+# The classic file name box takes no Ctrl+A: its text is selected with the keys.
+keys Home shift+End
 paste_text "$saved_windows"
 keys Return
 wait_for_main_window
@@ -215,8 +223,9 @@ wait_for_dialog
 paste_text "$INSTALLED_NAME"
 keys Return
 wait_for_main_window
-wait_for 10 "the file $INSTALLED_NAME.sav is written outside AppData in the user's profile" \
-  saved_in_profile "$INSTALLED_NAME.sav"
+installed_saved="$(documents_folder)/$INSTALLED_NAME.sav"
+wait_for 10 "the file $INSTALLED_NAME.sav is written into the user's documents" test -e "$installed_saved"
+rm -f "$installed_saved"
 test ! -e "$programs/Tolvaro/$INSTALLED_NAME.sav" || fail "the file went beside the installed program"
 
 desktop_finish
