@@ -97,7 +97,7 @@ void PersTable::Fail(std::string_view message) const {
   throw Error(name_ + ": " + std::string(message));
 }
 
-void PersTable::SettlePending() {
+void PersTable::Settle() {
   if (!pending_) return;
   if (pending_->modified) {
     Post();
@@ -108,7 +108,7 @@ void PersTable::SettlePending() {
 
 void PersTable::First() {
   RequireOpen();
-  SettlePending();
+  Settle();
   Announce();
   if (records_.empty()) {
     current_.reset();
@@ -122,7 +122,7 @@ void PersTable::First() {
 
 void PersTable::Next() {
   RequireOpen();
-  SettlePending();
+  Settle();
   if (current_ && *current_ + 1 < records_.size()) {
     Announce();
     ++*current_;
@@ -158,13 +158,13 @@ void PersTable::StartNew(std::size_t place, bool appended) {
 
 void PersTable::Insert() {
   RequireOpen();
-  SettlePending();
+  Settle();
   StartNew(current_.value_or(0), false);
 }
 
 void PersTable::Append() {
   RequireOpen();
-  SettlePending();
+  Settle();
   StartNew(records_.size(), true);
 }
 
@@ -294,7 +294,7 @@ void PersTable::Delete() {
 void PersTable::InsertRecord(PersRecord values) {
   RequireOpen();
   if (values.size() != fields_.size()) throw std::invalid_argument("one value per field");
-  SettlePending();
+  Settle();
   // Shown first as a pending new record, which needs nothing that could fail
   // once the row is announced, then committed as Post does.
   Pending pending;
@@ -357,8 +357,6 @@ const FieldValue& PersTable::CurrentValue(int field) const {
 
 // ---- restoring -----------------------------------------------------------------
 
-void PersTable::Settle() { SettlePending(); }
-
 PersTable::Cursor PersTable::CursorNow() const {
   return Cursor{open_, current_, eof_, maxRecId_, usedRecIds_, freeRecIdHint_};
 }
@@ -407,7 +405,7 @@ void PersTable::GoToRecId(std::int32_t recId) {
   if (!open_) return;
   const PersRecord* shown = CurrentRecord();
   if (shown && !(*shown)[0].isNull && (*shown)[0].number == recId) return;
-  SettlePending();
+  Settle();
   const auto found = std::find_if(records_.begin(), records_.end(), [recId](const PersRecord& r) {
     return !r[0].isNull && r[0].number == recId;
   });

@@ -118,7 +118,7 @@ class PersTable {
     std::optional<std::unordered_set<std::int32_t>> usedRecIds;
     std::int32_t freeRecIdHint = 1;
   };
-  // REQUIRES: no change is pending.
+  // A pending change is no part of it: the cursor of the committed records.
   Cursor CursorNow() const;
   // Puts back records exactly as they were, RecId values included: the
   // removeCount records from position at are replaced by records, then the
@@ -150,7 +150,6 @@ class PersTable {
   [[noreturn]] void Fail(std::string_view message) const;
   PersRecord BlankRecord() const;
   void StartNew(std::size_t place, bool appended);
-  void SettlePending();        // the cursor rule
   void CommitNew(Pending& pending);
   std::int32_t NextRecId();    // MaxRecId + 1, or a free number once it is saturated
   void NoteUsedRecId(std::int32_t id);
