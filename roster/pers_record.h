@@ -1,8 +1,16 @@
 #pragma once
 
-#include "roster/pers_table.h"
+#include <vector>
+
+#include "roster/field_value.h"
 
 namespace tolvaro {
+
+class PersTable;
+
+// One record of a table: a value per field, in the table's field order, the
+// table's own RecId first.
+using PersRecord = std::vector<FieldValue>;
 
 // Positions of a character's fields, in the order every table of characters
 // and every roster file keeps them.

@@ -143,7 +143,9 @@ void RosterSession::RefillDuelLists() {
   if (!mdPers.IsOpen()) return;
   CommitPending();
   mdBat1.CopyFrom(mdPers);
-  mdBat2.CopyFrom(mdPers);
+  // The second list copies the first, which holds the same records as a copy
+  // of the roster would, their RecIds rising: the two share them.
+  mdBat2.CopyFrom(mdBat1);
 }
 
 std::vector<std::string> RosterSession::Duel(const DuelChoice& first, const DuelChoice& second) {

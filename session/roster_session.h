@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "duel/duel_random.h"
-#include "roster/pers_roster.h"
+#include "roster/roster_rules.h"
 #include "roster/pers_table.h"
 #include "session/roster_history.h"
 
@@ -98,7 +98,7 @@ class RosterSession {
   PersTable mdPers{"mdPers"};
   PersTable mdBat1{"mdBat1"};
   PersTable mdBat2{"mdBat2"};
-  PersRoster rules;
+  RosterRules rules;
   DuelRandom random;
   RosterHistory history_;
   StepInfo pendingInfo_;  // the step that committing the pending change makes

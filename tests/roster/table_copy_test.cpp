@@ -7,7 +7,7 @@
 
 #include "roster/error.h"
 #include "roster/pers_record.h"
-#include "roster/pers_roster.h"
+#include "roster/roster_rules.h"
 #include "roster/pers_table.h"
 #include "tests/roster/pers_table_helpers.h"
 #include "tests/support/cp1251.h"
@@ -29,7 +29,7 @@ class TableCopyTest : public ::testing::Test {
  protected:
 
   PersTable pers_{"mdPers"};
-  PersRoster roster_{WithPersFields(pers_)};
+  RosterRules roster_{WithPersFields(pers_)};
   PersTable bat_{"mdBat1"};
 };
 

@@ -293,7 +293,7 @@ TEST(RosterHistoryTest, DuelListsHaveNoHistory) {
 TEST(RosterHistoryTest, MemoryBoundDropsTheOldestSteps) {
   PersTable table("mdPers");
   AddPersFields(table);
-  PersRoster rules(table);
+  RosterRules rules(table);
   RosterHistory history(table, 4096);
   for (int i = 0; i < 200; ++i) {
     const PersTable::Cursor before = table.IsOpen() ? table.CursorNow() : PersTable::Cursor{};

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "roster/pers_record.h"
-#include "roster/pers_roster.h"
+#include "roster/roster_rules.h"
 #include "roster/pers_table.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/models/grid_filter_proxy.h"
@@ -38,7 +38,7 @@ class PersGridReshapeTest : public QObject {
     QFETCH(bool, filtered);
     tolvaro::PersTable pers("mdPers");
     tolvaro::AddPersFields(pers);
-    tolvaro::PersRoster roster(pers);
+    tolvaro::RosterRules roster(pers);
     PersGrid grid(pers, Columns());
     QObject::connect(&grid, &PersGrid::RecordChosen, &grid, [&pers](qint32 recId) { pers.GoToRecId(recId); });
     grid.show();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "roster/pers_record.h"
-#include "roster/pers_roster.h"
+#include "roster/roster_rules.h"
 #include "roster/pers_table.h"
 #include "tests/support/cp1251.h"
 #include "tests/ui/ui_test_support.h"
@@ -36,7 +36,7 @@ enum Column { kLoginColumn, kEColumn, kREColumn, kSColumn, kMColumn };
 // A roster with its rules, and the model and proxy over it under the tester.
 struct Fixture {
   PersTable pers{"mdPers"};
-  std::unique_ptr<tolvaro::PersRoster> roster;
+  std::unique_ptr<tolvaro::RosterRules> roster;
   std::unique_ptr<PersTableModel> model;
   std::unique_ptr<GridFilterProxy> proxy;
   std::unique_ptr<QAbstractItemModelTester> modelTester;
@@ -44,7 +44,7 @@ struct Fixture {
 
   Fixture() {
     tolvaro::AddPersFields(pers);
-    roster = std::make_unique<tolvaro::PersRoster>(pers);
+    roster = std::make_unique<tolvaro::RosterRules>(pers);
     model = std::make_unique<PersTableModel>(pers, Columns());
     proxy = std::make_unique<GridFilterProxy>();
     proxy->setSourceModel(model.get());
@@ -244,7 +244,7 @@ class PersGridTest : public QObject {
   void chosenSortedRowBecomesCurrentRecord() {
     PersTable pers("mdPers");
     tolvaro::AddPersFields(pers);
-    tolvaro::PersRoster roster(pers);
+    tolvaro::RosterRules roster(pers);
     PersGrid grid(pers, Columns());
     QObject::connect(&grid, &PersGrid::RecordChosen, &grid, [&pers](qint32 recId) { pers.GoToRecId(recId); });
     QAbstractItemModelTester tester(grid.model());
