@@ -42,6 +42,7 @@
 #include "roster/error.h"
 #include "roster/pers_formulas.h"
 #include "roster/pers_record.h"
+#include "roster/pers_table.h"
 #include "sheet/memo_text.h"
 #include "sheet/pers_sheet.h"
 #include "tests/support/roster_test_support.h"

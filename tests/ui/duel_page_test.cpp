@@ -22,7 +22,8 @@
 #include "tests/ui/bat_test_support.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/duel_page.h"
-#include "ui/models/pers_table_model.h"
+#include "ui/models/character_rows_model.h"
+#include "ui/models/duel_list_model.h"
 #include "ui/models/text_codec.h"
 #include "ui/main_window.h"
 #include "ui/widgets/panel_box.h"
@@ -323,19 +324,15 @@ class DuelPageTest : public QObject {
 
   void listGridsShowTheRosterColumns_data() {
     QTest::addColumn<QString>("grid");
-    QTest::addColumn<QString>("list");
-    QTest::newRow("left") << "grBatLeft"
-                          << "mdBat1";
-    QTest::newRow("right") << "grBatRight"
-                           << "mdBat2";
+    QTest::newRow("left") << "grBatLeft";
+    QTest::newRow("right") << "grBatRight";
   }
   void listGridsShowTheRosterColumns() {
     QFETCH(QString, grid);
-    QFETCH(QString, list);
     ShowPage(*c_, c_->tsBat);
     auto* view = c_->tsBat->findChild<PersGrid*>(grid);
     QVERIFY(view != nullptr);
-    QCOMPARE(QString::fromStdString(view->TableModel()->Table().Name()), list);
+    QVERIFY(qobject_cast<DuelListModel*>(view->RowsModel()) != nullptr);
     struct Expected {
       const char* caption;
       const char* field;
@@ -353,7 +350,9 @@ class DuelPageTest : public QObject {
     for (int column = 0; column < int(std::size(columns)); ++column) {
       const Expected& expected = columns[column];
       QCOMPARE(view->model()->headerData(column, Qt::Horizontal).toString(), QString::fromUtf8(expected.caption));
-      QCOMPARE(view->TableModel()->Columns()[std::size_t(column)].field, std::string(expected.field));
+      QCOMPARE(std::string(tolvaro::PersFieldName(
+                   static_cast<tolvaro::PersField>(view->RowsModel()->Columns()[std::size_t(column)].field))),
+               std::string(expected.field));
       QCOMPARE(view->model()->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
                Qt::Alignment(Qt::AlignCenter));
       QCOMPARE(view->isColumnHidden(column), !expected.shown);

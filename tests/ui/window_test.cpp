@@ -29,6 +29,7 @@
 #include <optional>
 
 #include "roster/pers_record.h"
+#include "roster/pers_table.h"
 #include "tests/support/cp1251.h"
 #include "tests/ui/bat_test_support.h"
 #include "tests/ui/ui_test_support.h"
@@ -198,7 +199,7 @@ class WindowTest : public QObject {
   QList<int> ShownRecIds() {
     QList<int> ids;
     for (int row = 0; row < grGen->model()->rowCount(); ++row) {
-      ids.push_back(grGen->model()->index(row, 0).data(PersTableModel::RecIdRole).toInt());
+      ids.push_back(grGen->model()->index(row, 0).data(CharacterRowsModel::RecIdRole).toInt());
     }
     return ids;
   }
@@ -302,7 +303,7 @@ class WindowTest : public QObject {
     for (int i = 0; i < presses; ++i) Click("btNew");
     QCOMPARE(ShownRecIds(), recIds);
     QCOMPARE(grGen->currentIndex().row(), 0);
-    QVERIFY(grGen->model()->headerData(0, Qt::Vertical, PersTableModel::CurrentRole).toBool());
+    QVERIFY(grGen->model()->headerData(0, Qt::Vertical, CharacterRowsModel::CurrentRole).toBool());
     QCOMPARE(Cell(0, QStringLiteral("Игрок")), QString());
     QCOMPARE(Cell(0, QStringLiteral("Сила")), QStringLiteral("1"));
     QCOMPARE(Cell(0, QStringLiteral("Фехт.")), QStringLiteral("100"));
@@ -710,8 +711,8 @@ class WindowTest : public QObject {
     WriteFile(FilePath("two.sav"),
               RosterFile({Record(1, "first", 1, 100, 7, 8, 9), Record(2, "second", 2, 300, 199, 40, 0)}));
     Click("btNew");
-    QSignalSpy resets(grGen->TableModel(), &QAbstractItemModel::modelReset);
-    QSignalSpy inserts(grGen->TableModel(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy resets(grGen->RowsModel(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(grGen->RowsModel(), &QAbstractItemModel::rowsInserted);
     DialogSeen seen;
     AnswerFileDialog("odMain", FilePath("two.sav"), &seen);
     Click("btLoad");
@@ -1301,7 +1302,7 @@ class WindowTest : public QObject {
     QTRY_COMPARE(Pers().Field(tolvaro::kLogin).AsString(), std::string("c"));
     QCOMPARE(Pers().State(), tolvaro::TableState::Browse);
     QCOMPARE(grGen->currentIndex().row(), 0);
-    QVERIFY(grGen->model()->headerData(0, Qt::Vertical, PersTableModel::CurrentRole).toBool());
+    QVERIFY(grGen->model()->headerData(0, Qt::Vertical, CharacterRowsModel::CurrentRole).toBool());
     QCOMPARE(Shown(tolvaro::kLogin), QStringLiteral("c"));
 
     Click("btDel");  // the next record, x, is hidden: a follows
