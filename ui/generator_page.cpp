@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QPoint>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 #include <exception>
 #include <optional>
@@ -101,7 +102,13 @@ GeneratorPage::GeneratorPage(tolvaro::RosterSession& session, RosterFileDialogs&
   // duel page leaves the roster as that page needs it, until this page shows
   // again.
   connect(notices_, &SessionSignals::VerbOver, this, [this] {
-    if (isVisible()) grGen->ChooseFirstShownIfCurrentHidden();
+    if (!isVisible()) return;
+    if (showingNew_) {
+      // A new character is shown: a filter that would hide it yields.
+      grGen->RevealCurrent();
+    } else {
+      grGen->ChooseFirstShownIfCurrentHidden();
+    }
   });
   grGen->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(grGen, &QWidget::customContextMenuRequested, this,
@@ -144,9 +151,8 @@ void GeneratorPage::FinishEntry() {
 
 void GeneratorPage::btNewClick() {
   FinishEntry();
+  const QScopedValueRollback<bool> showing(showingNew_, true);
   RunShowingFailure(*this, [this] { session_.NewCharacter(); });
-  // A new character is shown: a filter that would hide it yields.
-  grGen->RevealCurrent();
 }
 
 void GeneratorPage::btDelClick() {

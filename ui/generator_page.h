@@ -55,6 +55,8 @@ class GeneratorPage : public QWidget {
 
   tolvaro::RosterSession& session_;
   RosterFileDialogs& dialogs_;
+  // "Новый" is under way: the character it makes is to be shown.
+  bool showingNew_ = false;
   RecordLink* dsPers;
   SessionSignals* notices_;
   QGroupBox* gbGenBot;

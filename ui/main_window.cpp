@@ -140,6 +140,9 @@ void TfMain::RedoKey() {
 }
 
 void TfMain::ShowRosterMenu(const QPoint& globalPos) {
+  // The menu names the steps as they stand with the open entry finished,
+  // which its commands would finish first.
+  tsGen->FinishEntry();
   undoAction->setText(UndoCommandText(session_.NextUndo()));
   undoAction->setEnabled(session_.NextUndo() != nullptr);
   redoAction->setText(RedoCommandText(session_.NextRedo()));

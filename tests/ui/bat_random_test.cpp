@@ -841,7 +841,7 @@ class BatRandomTest : public QObject {
     tool_ = std::make_unique<Tool>();
     window_ = &tool_->window;
     window_->show();
-    QVERIFY(QTest::qWaitForWindowActive(window_));
+    QVERIFY(QTest::qWaitForWindowActive(window_, tolvaro::testing::kWaitMs));
     c_ = std::make_unique<WindowControls>(*tool_);
     responder_ = std::make_unique<ModalResponder>(random_);
     // After the window's own handler: a refill has happened when this runs.

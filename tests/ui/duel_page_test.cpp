@@ -142,7 +142,7 @@ class DuelPageTest : public QObject {
   void StartWindow() {
     NewWindow();
     window_->show();
-    QVERIFY(QTest::qWaitForWindowActive(window_));
+    QVERIFY(QTest::qWaitForWindowActive(window_, tolvaro::testing::kWaitMs));
     c_ = std::make_unique<WindowControls>(*tool_);
   }
 
@@ -416,7 +416,7 @@ class DuelPageTest : public QObject {
     };
     QStringList visited;
     for (int i = 0; i < expected.size(); ++i) {
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      tolvaro::testing::KeyIntoFocus(Qt::Key_Tab);
       visited << focused();
     }
     QCOMPARE(visited, expected);
@@ -424,16 +424,16 @@ class DuelPageTest : public QObject {
     // A check group is one stop: the arrow keys move within it, and Tab
     // leaves from whichever item holds the focus.
     c_->cgBatOptLeft->Item(0)->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    tolvaro::testing::KeyIntoFocus(Qt::Key_Down);
+    tolvaro::testing::KeyIntoFocus(Qt::Key_Down);
     QCOMPARE(QApplication::focusWidget(), c_->cgBatOptLeft->Item(2));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    tolvaro::testing::KeyIntoFocus(Qt::Key_Space);
     QVERIFY(c_->cgBatOptLeft->IsChecked(2));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    tolvaro::testing::KeyIntoFocus(Qt::Key_Tab);
     QCOMPARE(focused(), QStringLiteral("seBatOptBonusLeft"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    tolvaro::testing::KeyIntoFocus(Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), c_->cgBatOptLeft->Item(2));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    tolvaro::testing::KeyIntoFocus(Qt::Key_Backtab);
     QCOMPARE(focused(), QStringLiteral("grBatLeft"));
   }
 
