@@ -1,5 +1,6 @@
 #include "ui/duel_page.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "ui/forum_preview_window.h"
 #include "ui/models/duel_list_model.h"
 #include "ui/models/grid_filter_proxy.h"
 #include "ui/models/pers_field_table.h"
@@ -180,6 +182,8 @@ DuelPage::DuelPage(tolvaro::RosterSession& session, QWidget* parent)
   connect(notices_, &SessionSignals::ListsRefilled, this, &DuelPage::ShowLists);
 }
 
+DuelPage::~DuelPage() { delete fPreview; }
+
 void DuelPage::Build() {
   auto* content = new QWidget;
   auto* layout = new QHBoxLayout(content);
@@ -216,6 +220,16 @@ void DuelPage::Build() {
   connect(btBatRes, &QPushButton::clicked, this, &DuelPage::btBatResClick);
   connect(btPersPrint, &QPushButton::clicked, this, &DuelPage::btPersPrintClick);
 
+  // Alt+P: a forum's own key for the preview of a post.
+  previewCommand = new QAction(ForumPreviewWindow::CommandText(), this);
+  previewCommand->setObjectName("previewCommand");
+  previewCommand->setShortcut(QKeySequence(Qt::ALT | Qt::Key_P));
+  previewCommand->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  previewCommand->setShortcutVisibleInContextMenu(true);
+  addAction(previewCommand);
+  mmBatRes->AddMenuCommand(previewCommand);
+  connect(previewCommand, &QAction::triggered, this, &DuelPage::OpenPreview);
+
   // A page already on the screen shows its new controls now, before it is
   // next drawn, rather than a pass of the event loop later.
   SetContent(content);
@@ -244,6 +258,14 @@ void DuelPage::btBatResClick() {
     // A failure leaves the memo as it was; the draws it took stay used.
     mmBatRes->ShowMemoText(session_.DuelReportText(DuelChoiceOf(left), DuelChoiceOf(right)));
   });
+}
+
+void DuelPage::OpenPreview() {
+  if (fPreview == nullptr) {
+    fPreview = new ForumPreviewWindow(*mmBatRes, *window());
+    connect(fPreview, &ForumPreviewWindow::CaretPutOnFault, this, &DuelPage::ShowWanted);
+  }
+  fPreview->Open();
 }
 
 void DuelPage::btPersPrintClick() {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <vector>
 
 #include "session/roster_session.h"
 #include "ui/widgets/scrolling_page.h"
 
+class QAction;
 class QLabel;
 class QPushButton;
 
@@ -13,6 +15,7 @@ namespace tolvaro::ui {
 
 class CheckGroup;
 class DuelListModel;
+class ForumPreviewWindow;
 class PanelBox;
 class PersGrid;
 class RangeSpinBox;
@@ -38,14 +41,19 @@ struct DuelSidePanel {
 // The page tsBat "Мочильня" over the session's two duel lists: each side's
 // list and options, the result memo and the two command buttons, whose
 // commands it runs on the session. Each list's grid shows the list as its
-// last refill left it. The page is made empty; its controls are built once,
-// by Build. On a screen too small for its controls the page scrolls.
+// last refill left it. The memo's text shows as the forum shows it in a
+// window of its own (ForumPreviewWindow), opened from the memo's context
+// menu or by Alt+P anywhere on the page. The page is made empty; its
+// controls are built once, by Build. On a screen too small for its controls
+// the page scrolls.
 class DuelPage : public ScrollingPage {
   Q_OBJECT
 
  public:
   // The session outlives the page.
   explicit DuelPage(tolvaro::RosterSession& session, QWidget* parent = nullptr);
+  // The preview window, which follows the memo, goes before it.
+  ~DuelPage() override;
 
   bool IsBuilt() const { return mmBatRes != nullptr; }
   // Builds the controls; a page already on the screen shows them at once.
@@ -61,10 +69,15 @@ class DuelPage : public ScrollingPage {
   // Entering the page: the duel lists become new copies of an open roster.
   void Enter();
 
+ signals:
+  // The page is to be shown: the user chose, elsewhere, a place in its memo.
+  void ShowWanted();
+
  private:
   void btBatResClick();
   void btPersPrintClick();
   void ShowLists();
+  void OpenPreview();
 
   tolvaro::RosterSession& session_;
   SessionSignals* notices_;
@@ -75,6 +88,8 @@ class DuelPage : public ScrollingPage {
   PanelBox* gbBatCon = nullptr;
   QPushButton* btBatRes = nullptr;
   QPushButton* btPersPrint = nullptr;
+  QAction* previewCommand = nullptr;
+  QPointer<ForumPreviewWindow> fPreview;  // made when first opened; the main window's child
 };
 
 }  // namespace tolvaro::ui

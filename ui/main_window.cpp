@@ -80,6 +80,7 @@ TfMain::TfMain(tolvaro::RosterSession& session, QWidget* parent)
   connect(pcMain, &QTabWidget::currentChanged, this, &TfMain::pcMainChange);
 
   connect(tsGen, &GeneratorPage::RosterMenuRequested, this, &TfMain::ShowRosterMenu);
+  connect(tsBat, &DuelPage::ShowWanted, this, [this] { pcMain->setCurrentWidget(tsBat); });
 
   undoAction = new QAction(this);
   undoAction->setObjectName("undoAction");

@@ -2,8 +2,11 @@
 
 #include <QMimeData>
 #include <QScopedValueRollback>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include "ui/models/text_codec.h"
 
 namespace tolvaro::ui {
 
@@ -27,6 +30,17 @@ void PlainMemo::ShowText(const QString& text) {
 QString PlainMemo::Text() const {
   // The raw text: toPlainText() would turn a no-break space into a blank.
   return lineEnds_.Text(document()->toRawText());
+}
+
+void PlainMemo::PutCaret(int line, int column) {
+  QTextBlock block = document()->findBlockByNumber(line - 1);
+  if (!block.isValid()) block = document()->lastBlock();
+  const QString text = block.text();
+  qsizetype at = 0;
+  for (int character = 1; character < column && at < text.size(); ++character) at += CharacterLength(text, at);
+  QTextCursor caret(block);
+  caret.setPosition(block.position() + static_cast<int>(at));
+  setTextCursor(caret);
 }
 
 QString PlainMemo::SelectedText() const {

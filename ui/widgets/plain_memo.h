@@ -24,6 +24,12 @@ class PlainMemo : public QPlainTextEdit {
   // The memo's whole text, as a copy of all of it gives.
   QString Text() const;
 
+  // Puts the caret before a character of a line, both counted from 1 as in
+  // Text(): each line end ends a line, a surrogate pair is one character. A
+  // place beyond its line's end, or a line beyond the last, puts it at that
+  // line's end, or at the text's end.
+  void PutCaret(int line, int column);
+
  protected:
   // Replaces the whole text; its line ends are the ones remembered from now
   // on.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <string_view>
 
 #include "ui/widgets/plain_memo.h"
@@ -8,7 +9,8 @@ namespace tolvaro::ui {
 
 // The memo whose text the user copies into a forum post. A text put in by
 // ShowMemoText ends its lines with CR LF, the last one included, so the memo
-// then shows an empty last line where the caret can stand.
+// then shows an empty last line where the caret can stand. Its context menu
+// offers the editor's own commands, then the commands given to it.
 class ResultMemo : public PlainMemo {
   Q_OBJECT
 
@@ -17,6 +19,16 @@ class ResultMemo : public PlainMemo {
 
   // Replaces the whole text with a memo's Windows-1251 text.
   void ShowMemoText(std::string_view text);
+
+  // Offers command in the context menu (named after the memo: "<name>Menu"),
+  // after the editor's own.
+  void AddMenuCommand(QAction* command);
+
+ protected:
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  QList<QAction*> commands_;
 };
 
 }  // namespace tolvaro::ui
