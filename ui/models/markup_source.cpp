@@ -16,14 +16,22 @@ constexpr char kUpperHalfByte = '\xFF';
 }  // namespace
 
 MarkupSource::MarkupSource(QString text) : text_(std::move(text)) {
-  bytes_.reserve(static_cast<std::size_t>(text_.size()));
-  for (qsizetype i = 0; i < text_.size();) {
-    const qsizetype length = CharacterLength(text_, i);
-    if (length == 2) pairs_.push_back(bytes_.size());
-    const char16_t unit = text_[i].unicode();
-    bytes_.push_back(unit < 0x80 ? static_cast<char>(unit) : kUpperHalfByte);
-    i += length;
+  const QStringView units(text_);
+  bytes_.resize(static_cast<std::size_t>(units.size()));
+  std::size_t size = 0;
+  for (qsizetype i = 0; i < units.size(); ++i) {
+    const char16_t unit = units[i].unicode();
+    if (unit < 0x80) {
+      bytes_[size++] = static_cast<char>(unit);
+      continue;
+    }
+    if (CharacterLength(units, i) == 2) {
+      pairs_.push_back(size);
+      ++i;
+    }
+    bytes_[size++] = kUpperHalfByte;
   }
+  bytes_.resize(size);
 }
 
 qsizetype MarkupSource::TextPosition(std::size_t offset) const {

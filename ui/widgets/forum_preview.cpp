@@ -4,8 +4,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <string>
@@ -94,9 +96,18 @@ void ForumPreview::ShowText(const QString& text) {
 }
 
 void ForumPreview::Draw() {
-  // The reader keeps his place in the post while it changes.
+  // Drawn apart from the view, which would otherwise lay the document out
+  // anew at each piece added, then shown whole; the reader keeps his place
+  // in the post while it changes.
+  const QPointer<QTextDocument> old = view_->document();
+  auto* document = new QTextDocument(view_);
+  document->setDefaultFont(old->defaultFont());
+  document->setUndoRedoEnabled(false);
+  const ForumDrawing drawing = DrawForumMarkup(source_, parsed_, openFolds_, kDrawnCharacters, *document);
   const int scrolled = view_->verticalScrollBar()->value();
-  const ForumDrawing drawing = DrawForumMarkup(source_, parsed_, openFolds_, kDrawnCharacters, *view_->document());
+  view_->setDocument(document);
+  // The view's first document is its own to delete.
+  if (old != nullptr && old->parent() == view_) delete old;
   view_->verticalScrollBar()->setValue(scrolled);
   addresses_ = drawing.addresses;
   // Folds beyond those of the text are forgotten: a text written anew starts

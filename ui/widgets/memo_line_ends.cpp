@@ -40,21 +40,20 @@ void MemoLineEnds::Follow(int position, int removed, int added) {
 QString MemoLineEnds::Text(QStringView raw, int from) const {
   QString text;
   text.reserve(raw.size());
+  qsizetype runStart = 0;
   for (qsizetype i = 0; i < raw.size(); ++i) {
     const QChar character = raw[i];
-    if (character == QChar::ParagraphSeparator) {
-      const auto kept = kept_.find(from + static_cast<int>(i));
-      if (kept != kept_.end()) {
-        text += kept->second;
-      } else {
-        text += kCrLfText;
-      }
-    } else if (character == QChar::LineSeparator) {
-      text += kCrLfText;
+    if (character != QChar::ParagraphSeparator && character != QChar::LineSeparator) continue;
+    text += raw.mid(runStart, i - runStart);
+    runStart = i + 1;
+    const auto kept = character == QChar::ParagraphSeparator ? kept_.find(from + static_cast<int>(i)) : kept_.end();
+    if (kept != kept_.end()) {
+      text += kept->second;
     } else {
-      text += character;
+      text += kCrLfText;
     }
   }
+  text += raw.mid(runStart);
   return text;
 }
 
