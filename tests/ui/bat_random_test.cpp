@@ -21,6 +21,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -52,6 +53,7 @@
 #include "ui/models/text_codec.h"
 #include "ui/tolvaro_application.h"
 #include "ui/widgets/failure_box.h"
+#include "ui/widgets/filter_value_list.h"
 #include "ui/widgets/grid_headers.h"
 
 using namespace tolvaro::ui;
@@ -104,6 +106,13 @@ class ModalResponder : public QObject {
 
  private:
   void Answer() {
+    if (auto* list = qobject_cast<FilterValueList*>(QApplication::activePopupWidget())) {
+      ++menus;
+      QAbstractItemView* values = list->Values();
+      values->setCurrentIndex(values->model()->index(int(random_() % values->model()->rowCount()), 0));
+      QTest::keyClick(list->focusWidget(), Qt::Key_Return);
+      return;
+    }
     if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
       ++menus;
       QList<QAction*> choices;
@@ -260,6 +269,10 @@ class BatRandomTest : public QObject {
     if (Chance(40)) {
       Count("header filter");
       QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, header->DropDownRect(column).center());
+      // The value list stays open until the responder chooses in it.
+      if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, tolvaro::testing::kWaitMs)) {
+        return;  // the invariants name the window left open
+      }
     } else {
       Count("header sort");
       QTest::mouseClick(header->viewport(), Qt::LeftButton, {},

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -25,6 +26,7 @@
 #include <QUrl>
 #include <QWindow>
 #include <QtTest>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -39,6 +41,7 @@
 #include "ui/roster_file_dialog.h"
 #include "ui/widgets/failure_box.h"
 #include "ui/widgets/field_memo.h"
+#include "ui/widgets/filter_value_list.h"
 #include "ui/widgets/grid_headers.h"
 #include "ui/widgets/hot_zone_splitter.h"
 #include "ui/widgets/pers_grid.h"
@@ -205,6 +208,29 @@ class WindowTest : public QObject {
   }
 
   QWidget* OpenEditor(int field) { return tolvaro::testing::OpenPropertyEditor(vgGen, field); }
+
+  // Clicks the drop-down button of a roster grid column's header and hands
+  // the value list that opens to answer, which is to close it; the window is
+  // active again afterwards (the offscreen platform leaves no window active
+  // when a popup that became active closes).
+  void AnswerFilterList(int column, std::function<void(FilterValueList*)> answer) {
+    auto* header = qobject_cast<FilterHeaderView*>(grGen->horizontalHeader());
+    QVERIFY(header != nullptr);
+    bool shown = false;
+    tolvaro::testing::WhenShown<FilterValueList>(QStringLiteral("filterList"), std::move(answer), &shown);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, header->DropDownRect(column).center());
+    QTRY_VERIFY(shown);
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    Reactivate();
+  }
+
+  // The rows a value list shows.
+  static QStringList Offered(const FilterValueList* list) {
+    QStringList rows;
+    const QAbstractItemModel* shown = list->Values()->model();
+    for (int row = 0; row < shown->rowCount(); ++row) rows << shown->index(row, 0).data().toString();
+    return rows;
+  }
 
   // The hint shown at an editor that left part of an entry out; empty when
   // none shows.
@@ -1252,25 +1278,58 @@ class WindowTest : public QObject {
     WriteFile(FilePath("three.sav"), RosterFile({Record(1, "a", 2, 200, 1, 1, 1), Record(2, "b", 1, 300, 1, 1, 1),
                                                 Record(3, "c", 2, 100, 1, 1, 1)}));
     Load(FilePath("three.sav"));
-    auto* header = qobject_cast<FilterHeaderView*>(grGen->horizontalHeader());
-    QVERIFY(header != nullptr);
     const int strength = 5;
     QStringList offered;
-    tolvaro::testing::WhenShown<QMenu>(QStringLiteral("filterMenu"), [&](QMenu* menu) {
-      for (QAction* action : menu->actions()) {
-        if (!action->isSeparator()) offered << action->text();
-      }
-      menu->setActiveAction(menu->actions().at(3));
-      QTest::keyClick(menu, Qt::Key_Return);
+    AnswerFilterList(strength, [&offered](FilterValueList* list) {
+      offered = Offered(list);
+      TypeIntoFocus(QStringLiteral("2"));
+      KeyIntoFocus(Qt::Key_Return);
     });
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, header->DropDownRect(strength).center());
     QCOMPARE(offered, (QStringList{QStringLiteral("(Все)"), "1", "2"}));
     QCOMPARE(grGen->model()->rowCount(), 2);
     QCOMPARE(Cell(0, QStringLiteral("Игрок")), QStringLiteral("c"));
     QCOMPARE(Cell(1, QStringLiteral("Игрок")), QStringLiteral("a"));
     QCOMPARE(Pers().RecordCount(), std::size_t{3});
-    grGen->Proxy()->SetColumnFilter(strength, std::nullopt);
+    // The list ticks the value that filters; "(Все)" shows every row again.
+    AnswerFilterList(strength, [](FilterValueList* list) {
+      const QModelIndex ticked = list->Values()->model()->index(2, 0);
+      QCOMPARE(ticked.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+      QVERIFY(!list->Values()->model()->index(1, 0).data(Qt::CheckStateRole).isValid());
+      QTest::mouseClick(list->Values()->viewport(), Qt::LeftButton, {},
+                        list->Values()->visualRect(list->Values()->model()->index(0, 0)).center());
+    });
     QCOMPARE(grGen->model()->rowCount(), 3);
+  }
+
+  // However many characters, the list of a column's values stays within the
+  // screen, every value can be reached, and typing finds one.
+  void filterListOfManyValuesStaysOnTheScreenAndFindsByTyping() {
+    QByteArray roster;
+    constexpr int kCharacters = 10'000;
+    for (int i = 1; i <= kCharacters; ++i) {
+      roster += QStringLiteral("<R><F>RecId</F><V>%1</V><F>Login</F><V>p%1</V><F>Name</F><V>Hero %1</V><F>S</F><V>1</V>"
+                               "<F>L</F><V>1</V><F>K</F><V>1</V><F>M</F><V>100</V><F>R</F><V>100</V><F>B</F><V>100</V>"
+                               "<F>E</F><V>199</V><F>RE</F><V>40</V><F>C</F><V>0</V><F>D</F><V></V></R>")
+                    .arg(i)
+                    .toLatin1();
+    }
+    WriteFile(FilePath("many.sav"), roster + "\r\n");
+    Load(FilePath("many.sav"));
+    const int name = 1;
+    AnswerFilterList(name, [](FilterValueList* list) {
+      QVERIFY(list->screen()->availableGeometry().contains(list->frameGeometry()));
+      QAbstractItemView* values = list->Values();
+      QCOMPARE(values->model()->rowCount(), kCharacters + 1);
+      values->scrollToBottom();
+      const QModelIndex last = values->model()->index(kCharacters, 0);
+      QVERIFY(values->viewport()->rect().contains(values->visualRect(last)));
+      TypeIntoFocus(QStringLiteral("hero 9999"));
+      QCOMPARE(values->model()->rowCount(), 2);
+      QCOMPARE(values->currentIndex().data().toString(), QStringLiteral("Hero 9999"));
+      KeyIntoFocus(Qt::Key_Return);
+    });
+    QCOMPARE(grGen->model()->rowCount(), 1);
+    QCOMPARE(Cell(0, QStringLiteral("Персонаж")), QStringLiteral("Hero 9999"));
   }
 
   void rosterGridColumns() {
@@ -1296,7 +1355,6 @@ class WindowTest : public QObject {
     WriteFile(FilePath("three.sav"), RosterFile({Record(1, "a", 2, 200, 1, 1, 1), Record(2, "b", 1, 300, 1, 1, 1),
                                                 Record(3, "c", 2, 100, 1, 1, 1)}));
     Load(FilePath("three.sav"));  // c, b, a
-    auto* header = qobject_cast<FilterHeaderView*>(grGen->horizontalHeader());
     const int login = 0;
     const int strength = 5;
     QTest::mouseClick(grGen->viewport(), Qt::LeftButton, {}, grGen->visualRect(grGen->model()->index(1, 0)).center());
@@ -1307,11 +1365,11 @@ class WindowTest : public QObject {
     QVERIFY(Pers().Modified());  // b, renamed x, not yet stored
 
     // Strength 2 hides b.
-    tolvaro::testing::WhenShown<QMenu>(QStringLiteral("filterMenu"), [](QMenu* menu) {
-      menu->setActiveAction(menu->actions().at(3));  // (Все), a separator, 1, 2
-      QTest::keyClick(menu, Qt::Key_Return);
+    AnswerFilterList(strength, [](FilterValueList*) {
+      KeyIntoFocus(Qt::Key_Down);  // (Все), 1, 2
+      KeyIntoFocus(Qt::Key_Down);
+      KeyIntoFocus(Qt::Key_Return);
     });
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, header->DropDownRect(strength).center());
     QTRY_COMPARE(grGen->model()->rowCount(), 2);
     QTRY_COMPARE(Pers().Field(tolvaro::kLogin).AsString(), std::string("c"));
     QCOMPARE(Pers().State(), tolvaro::TableState::Browse);

@@ -1,8 +1,9 @@
 #include "ui/models/grid_filter_proxy.h"
 
 #include <QCollator>
+#include <QSet>
 #include <algorithm>
-#include <set>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -43,29 +44,50 @@ std::optional<QString> GridFilterProxy::ColumnFilter(int column) const {
 QStringList GridFilterProxy::ColumnValues(int column) const {
   const QAbstractItemModel* source = sourceModel();
   if (source == nullptr) return {};
-  struct Shown {
-    QString text;
-    QVariant key;  // the sort role's value: a number, a text or nothing
-  };
-  std::vector<Shown> values;
-  std::set<QString> seen;
+  // Each shown text once; a column holds numbers or texts, which its first
+  // value not empty tells.
+  QStringList texts;
+  QSet<QString> seen;
   const int rows = source->rowCount();
+  seen.reserve(rows);
+  std::optional<bool> numbers;
   for (int row = 0; row < rows; ++row) {
     const QModelIndex index = source->index(row, column);
     QString text = index.data(Qt::DisplayRole).toString();
-    if (seen.insert(text).second) values.push_back({std::move(text), index.data(sortRole())});
+    if (seen.contains(text)) continue;
+    seen.insert(text);
+    if (!numbers && !text.isEmpty()) numbers = index.data(sortRole()).typeId() == QMetaType::LongLong;
+    texts.push_back(std::move(text));
   }
-  QCollator collator;
-  std::sort(values.begin(), values.end(), [&collator](const Shown& a, const Shown& b) {
-    if (!a.key.isValid() || !b.key.isValid()) return !a.key.isValid() && b.key.isValid();
-    if (a.key.typeId() == QMetaType::LongLong && b.key.typeId() == QMetaType::LongLong) {
-      return a.key.toLongLong() < b.key.toLongLong();
-    }
-    return collator.compare(a.text, b.text) < 0;
-  });
-  QStringList texts;
-  for (Shown& value : values) texts.push_back(std::move(value.text));
-  return texts;
+  // The empty value first, then numbers by value and texts in the locale's
+  // order, each text compared by its collation key: a roster of 100,000
+  // names makes some two million comparisons.
+  std::vector<std::size_t> order(static_cast<std::size_t>(texts.size()));
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  const auto text = [&texts](std::size_t at) -> const QString& { return texts[static_cast<qsizetype>(at)]; };
+  const auto emptyFirst = [&text](std::size_t a, std::size_t b) { return text(a).isEmpty() && !text(b).isEmpty(); };
+  if (numbers.value_or(false)) {
+    std::vector<qlonglong> values;
+    values.reserve(order.size());
+    for (const QString& value : std::as_const(texts)) values.push_back(value.toLongLong());
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      if (text(a).isEmpty() || text(b).isEmpty()) return emptyFirst(a, b);
+      return values[a] < values[b];
+    });
+  } else {
+    QCollator collator;
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(order.size());
+    for (const QString& value : std::as_const(texts)) keys.push_back(collator.sortKey(value));
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      if (text(a).isEmpty() || text(b).isEmpty()) return emptyFirst(a, b);
+      return keys[a].compare(keys[b]) < 0;
+    });
+  }
+  QStringList sorted;
+  sorted.reserve(texts.size());
+  for (std::size_t at : order) sorted.push_back(text(at));
+  return sorted;
 }
 
 bool GridFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {

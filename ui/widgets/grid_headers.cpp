@@ -1,14 +1,13 @@
 #include "ui/widgets/grid_headers.h"
 
-#include <QActionGroup>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOption>
 
-#include "ui/models/grid_filter_proxy.h"
 #include "ui/models/character_rows_model.h"
+#include "ui/models/grid_filter_proxy.h"
+#include "ui/widgets/filter_value_list.h"
 
 namespace tolvaro::ui {
 
@@ -51,13 +50,16 @@ void FilterHeaderView::paintSection(QPainter* painter, const QRect& rect, int lo
 }
 
 void FilterHeaderView::mousePressEvent(QMouseEvent* event) {
+  // The release of the press that opened a value list may have gone to the
+  // list instead.
+  menuPress_ = false;
   const int logical = logicalIndexAt(event->position().toPoint());
   if (event->button() == Qt::LeftButton && logical >= 0 &&
       DropDownRect(logical).contains(event->position().toPoint()) &&
       qobject_cast<GridFilterProxy*>(model()) != nullptr) {
-    menuPress_ = true;
+    menuPress_ = true;  // its release sorts nothing
     event->accept();
-    OpenFilterMenu(logical);
+    OpenFilterList(logical);
     return;
   }
   QHeaderView::mousePressEvent(event);
@@ -87,29 +89,15 @@ void FilterHeaderView::leaveEvent(QEvent* event) {
   QHeaderView::leaveEvent(event);
 }
 
-void FilterHeaderView::OpenFilterMenu(int logicalIndex) {
+void FilterHeaderView::OpenFilterList(int logicalIndex) {
   auto* proxy = qobject_cast<GridFilterProxy*>(model());
   if (proxy == nullptr) return;
-  const std::optional<QString> current = proxy->ColumnFilter(logicalIndex);
-  QMenu menu(this);
-  menu.setObjectName("filterMenu");
-  auto* choices = new QActionGroup(&menu);
-  QAction* all = menu.addAction(QStringLiteral("(Все)"));
-  all->setCheckable(true);
-  all->setChecked(!current);
-  choices->addAction(all);
-  menu.addSeparator();
-  for (const QString& value : proxy->ColumnValues(logicalIndex)) {
-    QAction* action = menu.addAction(value.isEmpty() ? QStringLiteral("(Пустые)") : value);
-    action->setData(value);
-    action->setCheckable(true);
-    action->setChecked(current == value);
-    choices->addAction(action);
-  }
-  const QRect section = DropDownRect(logicalIndex);
-  QAction* chosen = menu.exec(mapToGlobal(QPoint(sectionViewportPosition(logicalIndex), section.bottom() + 1)));
-  if (chosen == nullptr) return;
-  proxy->SetColumnFilter(logicalIndex, chosen == all ? std::nullopt : std::optional<QString>(chosen->data().toString()));
+  auto* list = new FilterValueList(proxy->ColumnValues(logicalIndex), proxy->ColumnFilter(logicalIndex), this);
+  list->setObjectName("filterList");
+  connect(list, &FilterValueList::Chosen, proxy,
+          [proxy, logicalIndex](const std::optional<QString>& value) { proxy->SetColumnFilter(logicalIndex, value); });
+  const QPoint sectionAt = mapToGlobal(QPoint(sectionViewportPosition(logicalIndex), 0));
+  list->Popup(QRect(sectionAt, QSize(sectionSize(logicalIndex), height())));
 }
 
 IndicatorHeaderView::IndicatorHeaderView(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {

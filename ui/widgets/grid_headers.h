@@ -5,9 +5,9 @@
 namespace tolvaro::ui {
 
 // Column headers of a grid: a click sorts (the view's sorting), the drop-down
-// button at a section's right edge opens a list of that column's values that
-// filters the shown rows (GridFilterProxy), sections can be dragged and
-// widened. Captions are centred.
+// button at a section's right edge opens the list of that column's values
+// (FilterValueList) whose choice filters the shown rows (GridFilterProxy),
+// sections can be dragged and widened. Captions are centred.
 class FilterHeaderView : public QHeaderView {
   Q_OBJECT
 
@@ -18,7 +18,7 @@ class FilterHeaderView : public QHeaderView {
   QRect DropDownRect(int logicalIndex) const;
 
   // Opens the value list of a column below its header.
-  void OpenFilterMenu(int logicalIndex);
+  void OpenFilterList(int logicalIndex);
 
  protected:
   void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
