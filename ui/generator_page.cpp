@@ -152,7 +152,12 @@ void GeneratorPage::FinishEntry() {
 void GeneratorPage::btNewClick() {
   FinishEntry();
   const QScopedValueRollback<bool> showing(showingNew_, true);
-  RunShowingFailure(*this, [this] { session_.NewCharacter(); });
+  if (!RunShowingFailure(*this, [this] { session_.NewCharacter(); })) return;
+  // The keyboard goes where the new character's values are typed next: its
+  // login, in the property grid, unless the panel is collapsed.
+  if (spMain->IsCollapsed()) return;
+  vgGen->setCurrentIndex(vgGen->RecordModel()->IndexOfField(tolvaro::kLogin));
+  vgGen->setFocus(Qt::OtherFocusReason);
 }
 
 void GeneratorPage::btDelClick() {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "ui/application_icon.h"
+#include "ui/context_menu_key.h"
 #include "ui/qt_texts_supplement.h"
 #include "ui/widgets/failure_box.h"
 #include "ui/window_font.h"
@@ -27,6 +28,7 @@ TolvaroApplication::TolvaroApplication(int& argc, char** argv) : QApplication(ar
   if (translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     installTranslator(translator);
   }
+  installEventFilter(new ContextMenuKey(this));
 }
 
 bool TolvaroApplication::notify(QObject* receiver, QEvent* event) {

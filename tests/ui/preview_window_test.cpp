@@ -123,7 +123,13 @@ class PreviewWindowTest : public QObject {
     QVERIFY(Preview() == nullptr);
   }
 
+  void memoMenuOffersThePreviewWithItsKey_data() {
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::newRow("a right click") << false;
+    QTest::newRow("Shift+F10") << true;
+  }
   void memoMenuOffersThePreviewWithItsKey() {
+    QFETCH(bool, byKeyboard);
     ShowSheetInTheMemo();
     QStringList offered;
     WhenShown<QMenu>(QStringLiteral("mmBatResMenu"), [&offered](QMenu* menu) {
@@ -142,10 +148,14 @@ class PreviewWindowTest : public QObject {
       menu->setActiveAction(preview);
       QTest::keyClick(menu, Qt::Key_Return);
     });
-    QWidget* viewport = c_->mmBatRes->viewport();
-    const QPoint at = viewport->rect().center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
-    QApplication::sendEvent(viewport, &event);
+    if (byKeyboard) {
+      KeyIntoFocus(Qt::Key_F10, Qt::ShiftModifier);
+    } else {
+      QWidget* viewport = c_->mmBatRes->viewport();
+      const QPoint at = viewport->rect().center();
+      QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+      QApplication::sendEvent(viewport, &event);
+    }
     QVERIFY2(offered.contains(QStringLiteral("Как на &форуме")), qPrintable(offered.join(u'|')));
     QVERIFY(Preview() != nullptr);
     QTRY_VERIFY(Preview()->isVisible());

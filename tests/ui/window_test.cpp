@@ -1518,6 +1518,52 @@ class WindowTest : public QObject {
     QCOMPARE(grGen->width(), 718);
   }
 
+  // After "Новый", by the mouse or the keyboard, the keyboard is at the new
+  // character's login in the property grid: what is typed next is its login.
+  void newPutsTheKeyboardOnTheLogin_data() {
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::newRow("a click") << false;
+    QTest::newRow("Space on the button") << true;
+  }
+  void newPutsTheKeyboardOnTheLogin() {
+    QFETCH(bool, byKeyboard);
+    for (int i = 0; i < 2; ++i) {
+      if (byKeyboard) {
+        Button("btNew")->setFocus(Qt::TabFocusReason);
+        KeyIntoFocus(Qt::Key_Space);
+      } else {
+        Click("btNew");
+      }
+      QCOMPARE(tolvaro::testing::FocusWidget(), vgGen);
+      QCOMPARE(vgGen->currentIndex(), vgGen->RecordModel()->IndexOfField(tolvaro::kLogin));
+      const QString login = QStringLiteral("игрок%1").arg(i);
+      for (const QChar character : login) TypeIntoFocus(QString(character));
+      FinishWithEnter();
+      QCOMPARE(Shown(tolvaro::kLogin), login);
+    }
+    QCOMPARE(Pers().RecordCount(), std::size_t{2});
+  }
+
+  // Shift+F10 opens the roster grid's menu as the Menu key does, at the
+  // grid's current row.
+  void shiftF10OpensTheGridsMenu() {
+    Click("btNew");
+    grGen->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(grGen->hasFocus());
+    QStringList offered;
+    QPoint at;
+    tolvaro::testing::WhenShown<QMenu>(QStringLiteral("grGenMenu"), [&](QMenu* menu) {
+      at = menu->pos();
+      for (QAction* action : menu->actions()) offered << action->text();
+      menu->close();
+    });
+    KeyIntoFocus(Qt::Key_F10, Qt::ShiftModifier);
+    QCOMPARE(offered.size(), 2);
+    QVERIFY(offered.first().startsWith(QStringLiteral("Отменить")));
+    QVERIFY(QRect(grGen->mapToGlobal(QPoint(0, 0)), grGen->size()).contains(at));
+    QVERIFY(tolvaro::testing::WaitForActive(*window));
+  }
+
   void tabWalksThePageInOrder() {
     Click("btNew");
     auto* tabs = Find<QTabWidget>("pcMain")->tabBar();
