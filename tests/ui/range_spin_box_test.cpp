@@ -1,6 +1,8 @@
 // The whole-number spin editor on its own, as a standalone control uses it:
-// the entry is corrected when the focus leaves or Enter is pressed.
+// the entry is corrected when the focus leaves or Enter is pressed, and a
+// hint says so.
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -25,16 +27,28 @@ class RangeSpinBoxTest : public QObject {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("byEnter");
     QTest::addColumn<int>("value");  // every editor starts at 3
-    QTest::newRow("bonus above") << -100 << 100 << true << "150" << false << 100;
-    QTest::newRow("bonus below") << -100 << 100 << true << "-250" << true << -100;
-    QTest::newRow("bonus emptied") << -100 << 100 << true << "" << false << 0;
-    QTest::newRow("opponents emptied") << 1 << 4 << true << "" << true << 1;
-    QTest::newRow("opponents zero") << 1 << 4 << true << "0" << false << 1;
-    QTest::newRow("lone sign counts as emptied") << -100 << 100 << true << "-" << false << 0;
-    QTest::newRow("lone sign restores") << 1 << 5 << false << "+" << true << 3;
-    QTest::newRow("emptied restores") << 1 << 5 << false << "" << true << 3;
-    QTest::newRow("within") << -100 << 100 << true << "-42" << false << -42;
-    QTest::newRow("blanks around") << -100 << 100 << true << " 12 " << true << 12;
+    // What the hint says while the entry is typed and once it is finished.
+    QTest::addColumn<QString>("typingHint");
+    QTest::addColumn<QString>("finishedHint");
+    const QString bonusAbove = QStringLiteral("Допустимо от -100 до 100, поэтому вместо 150 — 100");
+    const QString bonusBelow = QStringLiteral("Допустимо от -100 до 100, поэтому вместо -250 — -100");
+    const QString opponentsZero = QStringLiteral("Допустимо от 1 до 4, поэтому вместо 0 — 1");
+    const QString skillBelow = QStringLiteral("Допустимо от 100 до 1000, поэтому вместо 50 — 100");
+    const QString huge = QStringLiteral("Допустимо от 1 до 5, поэтому вместо 999999999999… — 5");
+    QTest::newRow("bonus above") << -100 << 100 << true << "150" << false << 100 << bonusAbove << bonusAbove;
+    QTest::newRow("bonus below") << -100 << 100 << true << "-250" << true << -100 << bonusBelow << bonusBelow;
+    QTest::newRow("bonus emptied") << -100 << 100 << true << "" << false << 0 << "" << "";
+    QTest::newRow("opponents emptied") << 1 << 4 << true << "" << true << 1 << "" << "";
+    // More digits could still bring these into the range.
+    QTest::newRow("opponents zero") << 1 << 4 << true << "0" << false << 1 << "" << opponentsZero;
+    QTest::newRow("skill below") << 100 << 1000 << false << "50" << true << 100 << "" << skillBelow;
+    QTest::newRow("past any number") << 1 << 5 << false << "99999999999999999999" << true << 5 << huge << huge;
+    QTest::newRow("lone sign counts as emptied") << -100 << 100 << true << "-" << false << 0 << "" << "";
+    QTest::newRow("lone sign restores") << 1 << 5 << false << "+" << true << 3 << "" << "";
+    QTest::newRow("emptied restores") << 1 << 5 << false << "" << true << 3 << "" << "";
+    QTest::newRow("within") << -100 << 100 << true << "-42" << false << -42 << "" << "";
+    QTest::newRow("blanks around") << -100 << 100 << true << " 12 " << true << 12 << "" << "";
+    QTest::newRow("a sign and zeros") << 1 << 5 << false << "+004" << true << 4 << "" << "";
   }
   void finishedEntryIsBroughtIntoTheRange() {
     QFETCH(int, minimum);
@@ -43,6 +57,8 @@ class RangeSpinBoxTest : public QObject {
     QFETCH(QString, typed);
     QFETCH(bool, byEnter);
     QFETCH(int, value);
+    QFETCH(QString, typingHint);
+    QFETCH(QString, finishedHint);
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     auto* spin = new RangeSpinBox(&window);
@@ -58,6 +74,11 @@ class RangeSpinBoxTest : public QObject {
     QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(spin, Qt::Key_Delete);
     QTest::keyClicks(spin, typed);
+    const auto hint = [&window] {
+      const auto* label = window.findChild<QLabel*>(QStringLiteral("entryHint"));
+      return label != nullptr && label->isVisible() ? label->text() : QString();
+    };
+    QCOMPARE(hint(), typingHint);
     if (byEnter) {
       QTest::keyClick(spin, Qt::Key_Return);
     } else {
@@ -65,6 +86,11 @@ class RangeSpinBoxTest : public QObject {
     }
     QCOMPARE(spin->value(), value);
     QCOMPARE(spin->text(), QString::number(value));
+    QCOMPARE(hint(), finishedHint);
+    // The hint goes with the window's next key.
+    QTest::qWait(20);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(hint(), QString());
   }
 
   void largeStepAndBounds_data() {

@@ -729,6 +729,38 @@ class WindowTest : public QObject {
     QCOMPARE(editor->cursorPosition(), 3);
   }
 
+  // A value typed beyond a row's range becomes its bound, and the hint at
+  // the editor says so as soon as it is typed and, at the row, once it is
+  // written; an entry given up with Escape says nothing.
+  void valueBeyondTheRangeBecomesTheBoundAndSaysSo() {
+    Click("btNew");
+    QVERIFY(OpenEditor(tolvaro::kK) != nullptr);
+    KeyIntoFocus(Qt::Key_A, Qt::ControlModifier);
+    TypeIntoFocus(QStringLiteral("9"));
+    const QString said = QStringLiteral("Допустимо от 1 до 5, поэтому вместо 9 — 5");
+    QCOMPARE(EntryHintText(), said);
+    FinishWithEnter();
+    QCOMPARE(Shown(tolvaro::kK), QStringLiteral("5"));
+    QCOMPARE(Pers().Field(tolvaro::kK).AsString(), std::string("5"));
+    QCOMPARE(EntryHintText(), said);
+    const auto* hint = window->findChild<QLabel*>(QStringLiteral("entryHint"));
+    const QRect row = vgGen->visualRect(vgGen->RecordModel()->IndexOfField(tolvaro::kK));
+    QCOMPARE(hint->pos().y(), vgGen->viewport()->mapTo(window, row.bottomLeft()).y());
+    QTest::qWait(20);
+    KeyIntoFocus(Qt::Key_Down);
+    QCOMPARE(EntryHintText(), QString());
+
+    QVERIFY(OpenEditor(tolvaro::kS) != nullptr);
+    KeyIntoFocus(Qt::Key_A, Qt::ControlModifier);
+    TypeIntoFocus(QStringLiteral("7"));
+    QVERIFY(!EntryHintText().isEmpty());
+    KeyIntoFocus(Qt::Key_Escape);
+    QTRY_VERIFY(vgGen->OpenEditor() == nullptr);
+    QTest::qWait(20);
+    QCOMPARE(EntryHintText(), QString());
+    QCOMPARE(Shown(tolvaro::kS), QStringLiteral("1"));
+  }
+
   void deleteRemovesTheCurrentCharacterEachTime() {
     for (int i = 0; i < 3; ++i) Click("btNew");  // 3, 2, 1 with 3 current
     QTest::mouseClick(grGen->viewport(), Qt::LeftButton, {},

@@ -198,6 +198,9 @@ void PersPropertyGrid::mousePressEvent(QMouseEvent* event) {
 }
 
 void PersPropertyGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  if (auto* spin = qobject_cast<RangeSpinBox*>(editor); spin != nullptr && hint == QAbstractItemDelegate::RevertModelCache) {
+    spin->DiscardEntry();
+  }
   // Tab leaves the grid for the next control instead of walking its rows.
   if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem) {
     QTreeView::closeEditor(editor, QAbstractItemDelegate::NoHint);

@@ -1,10 +1,13 @@
 #include "ui/widgets/range_spin_box.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QWheelEvent>
 #include <algorithm>
+
+#include "ui/widgets/entry_hint.h"
 
 namespace tolvaro::ui {
 
@@ -14,6 +17,14 @@ namespace {
 const QRegularExpression& NumberShape() {
   static const QRegularExpression shape(QStringLiteral("^\\s*([+-]?)(\\d*)\\s*$"));
   return shape;
+}
+
+// The typed number as the hint quotes it: its start where it is long.
+constexpr qsizetype kQuotedDigits = 12;
+
+QString RangeHint(int minimum, int maximum, QString typed, int entry) {
+  if (typed.size() > kQuotedDigits) typed = typed.left(kQuotedDigits) + QStringLiteral("…");
+  return QStringLiteral("Допустимо от %1 до %2, поэтому вместо %3 — %4").arg(minimum).arg(maximum).arg(typed).arg(entry);
 }
 
 }  // namespace
@@ -27,6 +38,12 @@ RangeSpinBox::RangeSpinBox(QWidget* parent) : QSpinBox(parent) {
   connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
     shownInstead_.reset();
     givenUp_ = false;
+    typed_ = true;
+    hinted_ = false;
+    if (const std::optional<QString> hint = CorrectionHint(false)) {
+      hinted_ = true;
+      ShowEntryHint(*this, *hint);
+    }
     emit UserChanged();
   });
 }
@@ -42,6 +59,7 @@ void RangeSpinBox::ShowStored(std::optional<int> value) {
   }
   restoreText_ = textFromValue(this->value());
   givenUp_ = false;
+  typed_ = false;
   lineEdit()->setText(*restoreText_);
 }
 
@@ -53,18 +71,48 @@ QString RangeSpinBox::textFromValue(int value) const {
 std::optional<int> RangeSpinBox::EntryOf(const QString& text) const {
   const QRegularExpressionMatch match = NumberShape().match(text);
   if (!match.hasMatch()) return std::nullopt;
-  const QString digits = match.captured(2);
-  if (digits.isEmpty()) {
+  if (match.captured(2).isEmpty()) {
     // A lone sign counts as emptied.
     if (emptyEntry_ == EmptyEntry::Restore) return std::nullopt;
     return qBound(minimum(), 0, maximum());
   }
+  return NumberOf(text)->entry;
+}
+
+std::optional<RangeSpinBox::TypedNumber> RangeSpinBox::NumberOf(const QString& text) const {
+  const QRegularExpressionMatch match = NumberShape().match(text);
+  if (!match.hasMatch() || match.captured(2).isEmpty()) return std::nullopt;
+  const QString digits = match.captured(2);
+  const bool negative = match.captured(1) == QStringLiteral("-");
   bool fits = false;
   const qlonglong magnitude = digits.toLongLong(&fits);
-  const bool negative = match.captured(1) == QStringLiteral("-");
-  if (!fits) return negative ? minimum() : maximum();
   const qlonglong number = negative ? -magnitude : magnitude;
-  return static_cast<int>(std::clamp<qlonglong>(number, minimum(), maximum()));
+  TypedNumber typed;
+  typed.digits = match.captured(1) + digits;
+  // More digits take a number further from 0.
+  typed.final = !fits || (negative ? number < minimum() : number > maximum());
+  typed.entry = !fits ? (negative ? minimum() : maximum())
+                      : static_cast<int>(std::clamp<qlonglong>(number, minimum(), maximum()));
+  return typed;
+}
+
+std::optional<QString> RangeSpinBox::CorrectionHint(bool finished) {
+  if (!typed_) return std::nullopt;
+  const std::optional<TypedNumber> typed = NumberOf(lineEdit()->text());
+  if (!typed || (!finished && !typed->final)) return std::nullopt;
+  bool fits = false;
+  if (typed->digits.toLongLong(&fits) == typed->entry && fits) return std::nullopt;
+  return RangeHint(minimum(), maximum(), typed->digits, typed->entry);
+}
+
+// Where the editor stands, the hint stays after it: a property grid's editor
+// closes with its entry.
+void RangeSpinBox::EntryFinished() {
+  if (const std::optional<QString> hint = CorrectionHint(true); hint && parentWidget() != nullptr) {
+    ShowFinishedEntryHint(*parentWidget(), geometry(), *hint, !hinted_);
+  }
+  typed_ = false;
+  hinted_ = false;
 }
 
 std::optional<int> RangeSpinBox::Entry() const {
@@ -93,6 +141,7 @@ void RangeSpinBox::fixup(QString& input) const {
 
 void RangeSpinBox::stepBy(int steps) {
   givenUp_ = false;
+  typed_ = false;
   if (shownInstead_) {
     shownInstead_.reset();
     lineEdit()->setText(textFromValue(value()));
@@ -112,7 +161,13 @@ void RangeSpinBox::wheelEvent(QWheelEvent* event) {
   QSpinBox::wheelEvent(event);
 }
 
+void RangeSpinBox::focusOutEvent(QFocusEvent* event) {
+  EntryFinished();
+  QSpinBox::focusOutEvent(event);
+}
+
 void RangeSpinBox::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) EntryFinished();
   if ((event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) && singleStep() > 0) {
     const int steps = qMax(1, largeStep_ / singleStep());
     stepBy(event->key() == Qt::Key_PageUp ? steps : -steps);

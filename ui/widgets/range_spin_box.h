@@ -6,9 +6,11 @@
 namespace tolvaro::ui {
 
 // A whole-number spin editor whose typed entry is corrected when it is
-// finished: a number beyond the range becomes the nearest bound; an emptied
-// entry restores the value (or, when asked, becomes 0 brought into the
-// range). Only digits, blanks and one sign can be typed. The arrow keys, the
+// finished: a number beyond the range becomes the nearest bound, which a
+// hint at the editor says (as soon as more digits could not bring it back
+// into the range, and again once it is finished); an emptied entry restores
+// the value (or, when asked, becomes 0 brought into the range). Only digits,
+// blanks and one sign can be typed. The arrow keys, the
 // spin buttons and the wheel move by the step, Page Up and Page Down by the
 // large step; spinning stops at the bounds. The wheel turns the editor only
 // while it has the keyboard focus; otherwise it goes on to what holds the
@@ -33,6 +35,10 @@ class RangeSpinBox : public QSpinBox {
   // none when the entry is to be given up (emptied, or not a number).
   std::optional<int> Entry() const;
 
+  // The entry is given up, not finished (an editor closed by Escape): the
+  // focus leaving it then says nothing of the range.
+  void DiscardEntry() { typed_ = false; }
+
   QValidator::State validate(QString& input, int& pos) const override;
   void fixup(QString& input) const override;
   void stepBy(int steps) override;
@@ -45,10 +51,22 @@ class RangeSpinBox : public QSpinBox {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
 
  private:
+  // A typed number and what finishing its entry makes of it.
+  struct TypedNumber {
+    QString digits;     // as typed, with its sign
+    bool final;         // no more digits can bring it into the range
+    int entry;          // the number, brought into the range
+  };
+
   std::optional<int> EntryOf(const QString& text) const;
+  std::optional<TypedNumber> NumberOf(const QString& text) const;
+  // The hint for an entry the range changes, or none.
+  std::optional<QString> CorrectionHint(bool finished);
+  void EntryFinished();
 
   // What is shown instead of the value until the user changes the entry: a
   // stored value beyond the range, or nothing for a field without a value.
@@ -60,6 +78,10 @@ class RangeSpinBox : public QSpinBox {
   mutable bool givenUp_ = false;
   int largeStep_ = 10;
   EmptyEntry emptyEntry_ = EmptyEntry::Restore;
+  // The user typed since the entry was shown or last finished; the range's
+  // hint showed for what he typed.
+  bool typed_ = false;
+  bool hinted_ = false;
 };
 
 }  // namespace tolvaro::ui
