@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <exception>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "ui/roster_file_dialog.h"
 #include "ui/widgets/failure_box.h"
 #include "ui/widgets/field_memo.h"
+#include "ui/widgets/giving_way_layout.h"
 #include "ui/widgets/hot_zone_splitter.h"
 #include "ui/widgets/mouse_enter_focus.h"
 #include "ui/widgets/pers_grid.h"
@@ -30,6 +32,7 @@ namespace {
 constexpr int kBottomBarHeight = 40;
 constexpr int kPersWidth = 250;
 constexpr int kDescrHeight = 190;
+constexpr int kDescrLeastLines = 3;
 constexpr int kSplitterWidth = 8;
 constexpr QSize kButtonSize(100, 25);
 constexpr int kButtonTop = 10;
@@ -72,22 +75,25 @@ GeneratorPage::GeneratorPage(tolvaro::RosterSession& session, RosterFileDialogs&
   spMain->setHandleWidth(kSplitterWidth);
 
   gbPers = NewGroupBox("gbPers", QStringLiteral(" Персонаж "), spMain);
-  auto* persLayout = new QVBoxLayout(gbPers);
-  persLayout->setContentsMargins(2, 2, 2, 2);
-  persLayout->setSpacing(0);
   vgGen = new PersPropertyGrid(*dsPers, PersProperties(), kCaptionWidth, gbPers);
   vgGen->setObjectName("vgGen");
   vgGen->setAccessibleName(gbPers->accessibleName());
-  persLayout->addWidget(vgGen, 1);
   gbPersDescr = NewGroupBox("gbPersDescr", QLatin1Char(' ') + FieldCaption(tolvaro::kD) + QLatin1Char(' '), gbPers);
-  gbPersDescr->setFixedHeight(kDescrHeight);
-  persLayout->addWidget(gbPersDescr, 0);
   auto* descrLayout = new QVBoxLayout(gbPersDescr);
   descrLayout->setContentsMargins(2, 2, 2, 2);
   mmDescr = new FieldMemo(*dsPers, tolvaro::kD, gbPersDescr);
   mmDescr->setObjectName("mmDescr");
   mmDescr->setAccessibleName(gbPersDescr->accessibleName());
   descrLayout->addWidget(mmDescr);
+  // The description box keeps its height unless the panel is too short to
+  // show every row of the property grid, above all the «Суммарно» values the
+  // tool is for: it then gives way, down to a few lines, before the property
+  // grid has to scroll.
+  mmDescr->setMinimumHeight(kDescrLeastLines * mmDescr->fontMetrics().lineSpacing() + 2 * mmDescr->frameWidth() +
+                            2 * static_cast<int>(mmDescr->document()->documentMargin()));
+  gbPersDescr->setMaximumHeight(kDescrHeight);
+  auto* persLayout = new GivingWayLayout(gbPers, vgGen, gbPersDescr);
+  persLayout->setContentsMargins(2, 2, 2, 2);
 
   // An entry the session refuses is shown over the window; what it stored
   // stays, as the table keeps it.

@@ -1,5 +1,6 @@
 // Where the main window opens: inside the screen's available area at any
-// size and scale of the screen. The screen is the one the test runs on (the
+// size and scale of the screen, its pages laid out to show what matters
+// most. The screen is the one the test runs on (the
 // offscreen platform's configuration file and QT_SCALE_FACTOR, or an X
 // server with a panel; see CMakeLists.txt), so each run checks the window on
 // one screen.
@@ -13,9 +14,11 @@
 #include <memory>
 #include <vector>
 
-#include "tests/ui/ui_test_support.h"
+#include "roster/pers_field.h"
 #include "session/roster_session.h"
+#include "tests/ui/ui_test_support.h"
 #include "ui/main_window.h"
+#include "ui/widgets/pers_property_grid.h"
 #include "ui/window_placement.h"
 
 using namespace tolvaro::ui;
@@ -109,6 +112,38 @@ class WindowPlacementTest : public QObject {
     // Where the screen has room for it, the layout's own minimum holds.
     const QSize natural = window.layout()->totalMinimumSize();
     QVERIFY2(window.minimumSize() == natural.boundedTo(room), seen);
+  }
+
+  // The property grid shows every row, the «Суммарно» values the tool is for
+  // above all, wherever the panel has room for them beside a description box
+  // of a few lines (100 pixels hold five): the description box gives way
+  // before the property grid scrolls. At the start size it keeps its height.
+  void summedRowsShowWithoutScrolling() {
+    tolvaro::RosterSession session;
+    TfMain window(session);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(!FrameOf(window).isNull());
+    auto* grid = window.findChild<PersPropertyGrid*>("vgGen");
+    const QWidget* panel = window.findChild<QWidget*>("gbPers");
+    const QWidget* descr = window.findChild<QWidget*>("gbPersDescr");
+    QVERIFY(grid != nullptr && panel != nullptr && descr != nullptr);
+    const auto seen = [&] {
+      return QStringLiteral("window %1x%2, panel %3, grid %4 of %5, description %6")
+          .arg(window.width()).arg(window.height()).arg(panel->height()).arg(grid->height())
+          .arg(grid->sizeHint().height()).arg(descr->height())
+          .toLatin1();
+    };
+    if (window.size() == kStartSize) QTRY_VERIFY2(descr->height() == 190, seen());
+    constexpr int kFewLines = 100;
+    if (panel->contentsRect().height() < grid->sizeHint().height() + kFewLines) {
+      QSKIP(qPrintable(QStringLiteral("no room for every row: ") + seen()));
+    }
+    QTRY_VERIFY2(grid->verticalScrollBar()->maximum() == 0, seen());
+    for (int field : {tolvaro::kC, tolvaro::kE, tolvaro::kRE}) {
+      const QRect row = grid->visualRect(grid->RecordModel()->IndexOfField(field));
+      QVERIFY2(grid->viewport()->rect().contains(row), seen());
+    }
   }
 
   // However small the window, the duel page's panels stand side by side at

@@ -118,6 +118,22 @@ PersPropertyGrid::PersPropertyGrid(RecordLink& link, std::vector<PropertyCategor
   }
   expandAll();
   setItemsExpandable(true);
+  // The rows shown set the height the grid asks for.
+  connect(this, &QTreeView::expanded, this, &QWidget::updateGeometry);
+  connect(this, &QTreeView::collapsed, this, &QWidget::updateGeometry);
+}
+
+QSize PersPropertyGrid::sizeHint() const {
+  int rows = 0;
+  for (int category = 0; category < model_->rowCount(); ++category) {
+    const QModelIndex categoryIndex = model_->index(category, 0);
+    rows += indexRowSizeHint(categoryIndex);
+    if (!isExpanded(categoryIndex)) continue;
+    for (int row = 0; row < model_->rowCount(categoryIndex); ++row) {
+      rows += indexRowSizeHint(model_->index(row, 0, categoryIndex));
+    }
+  }
+  return QSize(QTreeView::sizeHint().width(), rows + 2 * frameWidth());
 }
 
 QWidget* PersPropertyGrid::OpenEditor() const {

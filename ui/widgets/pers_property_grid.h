@@ -57,6 +57,9 @@ class PersPropertyGrid : public QTreeView {
   // would: the value is written and the editor closes.
   void FinishEntry();
 
+  // As high as every row it shows, without scrolling.
+  QSize sizeHint() const override;
+
  protected:
   void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
