@@ -69,6 +69,10 @@ passed "no maintainer scripts or configuration files"
 lintian --display-info --fail-on error,warning "$deb" || fail "lintian"
 passed "lintian"
 
+# The program has no homepage: the package names no address for one.
+[ -z "$(dpkg-deb -f "$deb" Homepage)" ] || fail "the package names a homepage: $(dpkg-deb -f "$deb" Homepage)"
+passed "no homepage"
+
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 desktop="$root/usr/share/applications/$app_id.desktop"
@@ -80,6 +84,7 @@ passed "desktop entry"
 
 metainfo="$root/usr/share/metainfo/$app_id.metainfo.xml"
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
+! grep -q '<url\|<image' "$metainfo" || fail "the AppStream data names an address"
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
   fail "the AppStream data does not launch $app_id.desktop"
 passed "AppStream data"

@@ -71,6 +71,8 @@ entry=$(wine reg query "$KEY" 2>/dev/null | tr -d '\r') || fail "no registry key
 for value in 'DisplayName    REG_SZ    Tolvaro' 'UninstallString    REG_SZ    "C:\users\'"$user"'\AppData\Local\Programs\Tolvaro\uninstall.exe"'; do
   grep -qF "$value" <<<"$entry" || fail "the registry key lacks: $value" "$entry"
 done
+# The program has no homepage: the entry names no address.
+if grep -q 'URLInfoAbout\|URLUpdateInfo\|HelpLink' <<<"$entry"; then fail "the registry key names an address" "$entry"; fi
 
 step "uninstall: /S removes everything it installed"
 wine "$installed/uninstall.exe" /S >"$work/uninstall.log" 2>&1 || fail "the uninstaller failed" "$(cat "$work/uninstall.log")"
