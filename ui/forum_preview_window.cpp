@@ -20,7 +20,10 @@ constexpr int kWidth = 440;
 }  // namespace
 
 ForumPreviewWindow::ForumPreviewWindow(PlainMemo& memo, QWidget& mainWindow)
-    : QWidget(&mainWindow, Qt::Window),
+    // A tool window: the window system keeps it over the main window, which
+    // an ordinary window with a parent is not (an X server knows nothing of
+    // the parent then), and hides it with that one.
+    : QWidget(&mainWindow, Qt::Tool),
       memo_(memo),
       mainWindow_(mainWindow),
       preview_(new ForumPreview(this)),

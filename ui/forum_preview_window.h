@@ -13,8 +13,8 @@ class PlainMemo;
 // The window «Как на форуме»: a memo's text as the forum will show it, with
 // what is broken in it (ForumPreview). It follows every change of the text
 // while it is shown: at once for a text that draws quickly, after a pause in
-// typing for a large one. A window of its own that stays over the main
-// window, its child: opened the first time, it stands beside the main window
+// typing for a large one. A tool window of its own that the window system
+// keeps over the main window, its child: opened the first time, it stands beside the main window
 // where the screen has room, and the keyboard stays where it was, so that
 // typing goes on in the memo; opened while shown, it takes the keyboard.
 // Escape closes it. Choosing a fault's line puts the memo's caret there.

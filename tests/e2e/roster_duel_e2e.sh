@@ -51,16 +51,38 @@ paste_property() {
   keys Return
 }
 
-# choose_strength_filter DOWNS: opens the value list of "Сила" and takes the
-# item DOWNS steps down: 1 "(Все)", 2 "1", 3 "2".
+# choose_strength_filter TEXT: opens the value list of "Сила", types TEXT
+# into its search and takes the first value found, "(Все)" where none is.
 choose_strength_filter() {
   point_at "${GR_STRENGTH_FILTER[@]}"
   click_at "${GR_STRENGTH_FILTER[@]}"
   wait_for 10 "the value list of Сила is shown" popup_shown
-  local i
-  for ((i = 0; i < $1; i++)); do keys Down; done
+  type_text "$1"
   keys Return
   wait_for 10 "the value list closes" eval '! popup_shown'
+}
+
+# The forum preview's window, shown; its id goes to preview_window.
+preview_window=""
+find_preview_window() {
+  preview_window=$(xdotool search --onlyvisible --name "^Как на форуме\$" 2>/dev/null | head -n1)
+  [ -n "$preview_window" ]
+}
+
+# stacked_over UPPER LOWER: the window manager stacks UPPER over LOWER.
+stacked_over() {
+  local stacking upper lower
+  stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*#//; s/,/ /g')
+  upper=$(printf '0x%x' "$1")
+  lower=$(printf '0x%x' "$2")
+  [[ " $stacking " == *" $lower "*" $upper "* ]]
+}
+
+# window_inside_screen WINDOW: the window lies inside the 1024 x 768 screen.
+window_inside_screen() {
+  local X Y WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null)" || return 1
+  ((X >= 0 && Y >= 0 && X + WIDTH <= 1024 && Y + HEIGHT <= 768))
 }
 
 # The window's frame lies inside the screen (the X server's 1024 x 768); the
@@ -258,13 +280,31 @@ step "duel: the memo's text copied through the clipboard"
 click_at "${MM_BAT_RES[@]}"
 copy_expecting "$work/expected_report.txt" "the memo's text, copied, is the expected report"
 
+step "preview: Alt+P in the memo shows the report as the forum shows it, the keyboard left in the memo"
+keys alt+p
+wait_for 10 "the window «Как на форуме» is shown" find_preview_window
+poll 10 window_inside_screen "$preview_window" || fail "the preview is not inside the screen"
+wait_for 10 "the main window keeps the keyboard" window_active "$main_window"
+copy_expecting "$work/expected_report.txt" "the memo keeps the keyboard and its text"
+
+step "preview: the main window raised, the preview stays over it"
+xdotool windowraise "$main_window"
+wait_for 10 "the preview is over the main window" stacked_over "$preview_window" "$main_window"
+
+step "preview: Alt+P again gives it the keyboard, Escape closes it"
+keys alt+p
+wait_for 10 "the preview has the keyboard" window_active "$preview_window"
+keys Escape
+wait_for 10 "the preview is closed" eval '! find_preview_window'
+wait_for 10 "the main window has the keyboard again" window_active "$main_window"
+
 step "filter: a login typed for $NAME2, the roster's current character"
 click_at "${TAB_GEN[@]}"
 wait_for 10 "the roster grid shows its last row as current" pixel_is "$GR_PROBE_X" "$(gr_row_y 1)" "$highlight"
 type_property "$VG_LOGIN" "$LOGIN2_NEW" "the login editor"
 
 step "filter: strength 2 hides $NAME2, and $NAME1 becomes current"
-choose_strength_filter 3
+choose_strength_filter 2
 wait_for 10 "the roster grid shows one row" pixel_is "$GR_PROBE_X" "$(gr_line_y 1)" "$grid_empty"
 wait_for 10 "the shown row is current" pixel_is "$GR_PROBE_X" "$(gr_row_y 0)" "$highlight"
 edit_property "$VG_NAME"
@@ -289,7 +329,7 @@ keys ctrl+y
 wait_for 10 "the roster grid shows no row" pixel_is "$GR_PROBE_X" "$(gr_line_y 0)" "$grid_empty"
 
 step "filter: (Все) shows $NAME2 with the login typed before the filter"
-choose_strength_filter 1
+choose_strength_filter Все
 wait_for 10 "the roster grid shows its one row as current" pixel_is "$GR_PROBE_X" "$(gr_row_y 0)" "$highlight"
 wait_for 10 "the roster grid shows one row" pixel_is "$GR_PROBE_X" "$(gr_line_y 1)" "$grid_empty"
 edit_property "$VG_LOGIN"
