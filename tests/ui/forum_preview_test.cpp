@@ -12,33 +12,32 @@
 #include <QTextTable>
 #include <QtTest>
 #include <string>
+#include <utility>
 
+#include "session/roster_session.h"
+#include "tests/support/cp1251.h"
 #include "tests/ui/bat_test_support.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/models/text_codec.h"
 #include "ui/widgets/forum_preview.h"
 
 using namespace tolvaro::ui;
-using tolvaro::testing::CrLfLines;
+using tolvaro::testing::Cp1251;
 
 namespace {
 
-// The Elsa of the character sheet's worked example.
+// The sheet of the character sheet's worked example, Elsa, as "Таблица 1го
+// персонажа" writes it.
 QString ElsaSheet() {
-  return FromCp1251(CrLfLines({
-      "[priv=player1][more=Эльза][table id=oknt align=center]",
-      "[tr][td id=oknt_bt align=center]Сила[/td][td id=oknt_bt align=center]2[/td][/tr]",
-      "[tr][td id=oknt_bt align=center]Ловкость[/td][td id=oknt_bt align=center]3[/td][/tr]",
-      "[tr][td id=oknt_bt align=center]Красота[/td][td id=oknt_bt align=center]1[/td][/tr]",
-      "[tr][td id=oknt_bt align=center]Фехтование[/td][td id=oknt_bt align=center]300[/td][/tr]",
-      "[tr][td id=oknt_bt align=center]Рукопашный бой[/td][td id=oknt_bt align=center]200[/td][/tr]",
-      "[tr][td id=oknt_bt align=center]Бег[/td][td id=oknt_bt align=center]150[/td][/tr]",
-      "[tr][td id=oknt_bt align=center]БЭ[/td][td id=oknt_bt align=center]937[/td][/tr]",
-      "[tr][td id=oknt_bt align=center]РЭ[/td][td id=oknt_bt align=center]134[/td][/tr]",
-      "[/table]",
-      "Наёмница с севера.",
-      "[/more][/priv]",
-  }));
+  tolvaro::RosterSession session;
+  session.NewCharacter();
+  tolvaro::testing::WriteField(session, "Login", std::string("player1"));
+  tolvaro::testing::WriteField(session, "Name", Cp1251("Эльза"));
+  const std::pair<const char*, int> values[] = {{"S", 2}, {"L", 3}, {"K", 1}, {"M", 300}, {"R", 200}, {"B", 150}};
+  for (const auto& [field, value] : values) tolvaro::testing::WriteField(session, field, value);
+  tolvaro::testing::WriteField(session, "D", Cp1251("Наёмница с севера."));
+  session.RefillDuelLists();
+  return FromCp1251(session.SheetText());
 }
 
 // A block's text with its formats: *bold*, /italic/, _underlined_,
@@ -63,44 +62,34 @@ QString BlockNotation(const QTextBlock& block) {
   return text;
 }
 
-QString FrameNotation(QTextFrame* frame);
+QString PartsNotation(QTextFrame::iterator part);
 
-// A table as (cell|cell;cell|cell), each cell its blocks.
+// A table as (cell|cell;cell|cell), each cell its lines.
 QString TableNotation(QTextTable* table) {
   QStringList rows;
   for (int row = 0; row < table->rows(); ++row) {
     QStringList cells;
-    for (int column = 0; column < table->columns(); ++column) {
-      const QTextTableCell cell = table->cellAt(row, column);
-      QStringList blocks;
-      for (auto part = cell.begin(); !part.atEnd(); ++part) {
-        if (part.currentFrame() != nullptr) {
-          blocks << FrameNotation(part.currentFrame());
-        } else {
-          blocks << BlockNotation(part.currentBlock());
-        }
-      }
-      cells << blocks.join(u'\n');
-    }
+    for (int column = 0; column < table->columns(); ++column) cells << PartsNotation(table->cellAt(row, column).begin());
     rows << cells.join(u'|');
   }
   return u'(' + rows.join(u';') + u')';
 }
 
-// What a document shows, line by line: a quote, a fold or a private block as
-// [its lines], a table as above. The empty lines a document keeps around
-// each frame of its own are left out.
-QString FrameNotation(QTextFrame* frame) {
+// What a frame or a cell shows, line by line, from part on: a quote, a fold
+// or a private block as [its lines], a table as above. The empty lines a
+// document keeps around each frame of its own are left out.
+QString PartsNotation(QTextFrame::iterator part) {
   struct Part {
     QString text;
     bool frame;
     bool empty;
   };
   std::vector<Part> parts;
-  for (auto part = frame->begin(); !part.atEnd(); ++part) {
+  for (; !part.atEnd(); ++part) {
     if (QTextFrame* child = part.currentFrame()) {
       auto* table = qobject_cast<QTextTable*>(child);
-      parts.push_back({table != nullptr ? TableNotation(table) : u'[' + FrameNotation(child) + u']', true, false});
+      parts.push_back({table != nullptr ? TableNotation(table) : u'[' + PartsNotation(child->begin()) + u']', true,
+                       false});
     } else {
       parts.push_back({BlockNotation(part.currentBlock()), false, part.currentBlock().length() == 1});
     }
@@ -143,7 +132,7 @@ class ForumPreviewTest : public QObject {
   std::unique_ptr<ForumPreview> preview_;
 
   ForumView* View() const { return preview_->findChild<ForumView*>(QStringLiteral("previewView")); }
-  QString Shown() const { return FrameNotation(View()->document()->rootFrame()); }
+  QString Shown() const { return PartsNotation(View()->document()->rootFrame()->begin()); }
   QStringList FaultLines() const {
     QStringList lines;
     const auto* list = preview_->findChild<QListWidget*>(QStringLiteral("previewFaults"));
@@ -201,6 +190,10 @@ class ForumPreviewTest : public QObject {
     row("a row's align is its cells'", "[table][tr align=center][td]a[/td][td align=left]b[/td][/tr][/table]",
         "(^a|b)");
     row("text outside the cells goes before the table", "[table]x[tr][td]a[/td][/tr][/table]", "x\n(a)");
+    row("a table in a cell", "[table][tr][td][table][tr][td]a[/td][/tr][/table][/td][td]b[/td][/tr][/table]",
+        "((a)|b)");
+    row("an empty table in a cell draws nothing", "[table][tr][td][table][/table]x[/td][td]b[/td][/tr][/table]",
+        "(x|b)");
     row("a web link", "[url=http://example.org]сайт[/url] и [url]https://example.org[/url]",
         "<сайт> и <https://example.org>");
     row("unknown tags are text", "[foo]x[/foo] [b=1]y[/b]", "[foo]x[/foo] [b=1]y[/b]");

@@ -300,6 +300,7 @@ class ForumDrawer {
   }
 
   void OpenTable(std::size_t at, Element& element) {
+    element.table = nullptr;  // not the table around this one
     const TableShape& shape = shapes_[at];
     if (!shape.textBefore.empty()) {
       StartLine();
