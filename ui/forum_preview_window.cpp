@@ -1,5 +1,6 @@
 #include "ui/forum_preview_window.h"
 
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QScreen>
 #include <QShortcut>
@@ -16,6 +17,8 @@ namespace tolvaro::ui {
 namespace {
 
 constexpr int kWidth = 440;
+// How long after opening the window system may still activate the window.
+constexpr int kActivationSettleMs = 1000;
 
 }  // namespace
 
@@ -54,13 +57,28 @@ QString ForumPreviewWindow::CommandText() { return QStringLiteral("Как на &
 
 void ForumPreviewWindow::Open() {
   if (isVisible()) {
+    keyboardStaysInMain_ = false;
     raise();
     activateWindow();
     return;
   }
   if (!placed_) PlaceBesideMainWindow();
+  // Asked not to activate the window (WA_ShowWithoutActivating), some
+  // window systems do all the same: wine, the offscreen platform.
+  keyboardStaysInMain_ = mainWindow_.isActiveWindow();
+  QTimer::singleShot(kActivationSettleMs, this, [this] { keyboardStaysInMain_ = false; });
   show();
   raise();
+}
+
+bool ForumPreviewWindow::event(QEvent* event) {
+  // A click into the window is the user's own activation.
+  if (event->type() == QEvent::WindowActivate && keyboardStaysInMain_ &&
+      QGuiApplication::mouseButtons() == Qt::NoButton) {
+    keyboardStaysInMain_ = false;
+    mainWindow_.activateWindow();
+  }
+  return QWidget::event(event);
 }
 
 void ForumPreviewWindow::showEvent(QShowEvent* event) {

@@ -42,6 +42,7 @@ class ForumPreviewWindow : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void MemoChanged();
@@ -54,6 +55,9 @@ class ForumPreviewWindow : public QWidget {
   QTimer* typingPause_;
   bool stale_ = true;  // the memo changed since the preview last followed it
   bool placed_ = false;
+  // Just opened over the active main window: an activation that the window
+  // system gives it all the same goes back to the main window.
+  bool keyboardStaysInMain_ = false;
 };
 
 }  // namespace tolvaro::ui

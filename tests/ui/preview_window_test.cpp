@@ -85,8 +85,9 @@ class PreviewWindowTest : public QObject {
   }
 
   // Opened the first time, the window stands beside the main window, on the
-  // screen; opened again it is the same window, which takes the keyboard.
-  // Nothing of it changes the memo.
+  // screen, and the keyboard stays in the memo (the offscreen platform, as
+  // wine does, activates the window all the same); opened again it is the
+  // same window, which takes the keyboard. Nothing of it changes the memo.
   void altPOpensOneWindowBesideTheMainWindow() {
     ShowSheetInTheMemo();
     const std::string sheet = MemoBytes(c_->mmBatRes);
@@ -99,9 +100,9 @@ class PreviewWindowTest : public QObject {
     QVERIFY(!preview->frameGeometry().intersects(c_->window.frameGeometry()));
     QVERIFY(preview->screen()->availableGeometry().contains(preview->frameGeometry()));
     QCOMPARE(preview->frameGeometry().top(), c_->window.frameGeometry().top());
-    // That the keyboard stays in the memo is the window system's part (the
-    // offscreen platform activates every window it shows): the end-to-end
-    // test checks it on an X server.
+    QTRY_VERIFY(c_->window.isActiveWindow());
+    QTRY_VERIFY(c_->mmBatRes->hasFocus());
+    QVERIFY(!preview->isActiveWindow());
     QCOMPARE(Drawn(), QStringLiteral("Видит только player1:\n\u25BA Эльза"));
     QCOMPARE(FirstFault(), QStringLiteral("Разметка цела"));
     QCOMPARE(MemoBytes(c_->mmBatRes), sheet);
