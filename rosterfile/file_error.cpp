@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "rosterfile/file_access.h"
+#include "rosterfile/file_env.h"
 
 namespace tolvaro {
 namespace {
@@ -26,7 +26,7 @@ std::string Message(const std::string& format, const std::string& path, const st
 }  // namespace
 
 FileError::FileError(std::string format, std::string path, int systemError)
-    : FileError(std::move(format), std::move(path), systemError, rosterfile::SystemErrorText(systemError)) {}
+    : FileError(std::move(format), std::move(path), systemError, rosterfile::SystemEnv().ErrorText(systemError)) {}
 
 FileError::FileError(std::string format, std::string path, int systemError, std::string reason)
     : Error(Message(format, path, reason)),
@@ -34,5 +34,13 @@ FileError::FileError(std::string format, std::string path, int systemError, std:
       path_(std::move(path)),
       reason_(std::move(reason)),
       systemError_(systemError) {}
+
+namespace rosterfile {
+
+FileError FileFailure(const Env& env, std::string format, const std::string& name, int error) {
+  return FileError(std::move(format), env.FullPath(name), error, env.ErrorText(error));
+}
+
+}  // namespace rosterfile
 
 }  // namespace tolvaro

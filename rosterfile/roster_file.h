@@ -17,7 +17,7 @@ namespace tolvaro {
 // The file is replaced whole or not at all, except where it is rewritten in
 // place (a file with several hard links, or one in a folder that takes no
 // new file), which a killed process may leave empty or partly written
-// (rosterfile/file_access.h). Throws Error:
+// (rosterfile/file_replacement.h). Throws Error:
 //   "Cannot create file "%s". %s"  the file cannot be created or replaced (a
 //                                  FileError, rosterfile/file_error.h);
 //   "Stream write error"           writing it failed;

@@ -9,8 +9,8 @@
 #include "roster/cp1251_literal.h"
 #include "roster/error.h"
 #include "roster/pers_table.h"
-#include "rosterfile/file_access.h"
 #include "rosterfile/file_error.h"
+#include "rosterfile/file_pieces.h"
 #include "rosterfile/roster_file.h"
 #include "rosterfile/roster_text_parser.h"
 
@@ -24,8 +24,10 @@ void AddFieldsOf(const PersTable& table, PersTable& scratch) {
 // A file whose records do not fit in the memory the process may use. The
 // path stays apart from the Windows-1251 text, like in every file failure.
 [[noreturn]] void FailTooLarge(const std::string& fileName) {
-  throw FileError("Файл \"%s\" слишком велик: для его загрузки не хватает памяти. Список персонажей не изменён."_cp1251,
-                  rosterfile::FullPath(fileName), rosterfile::OutOfMemoryError());
+  const rosterfile::Env& env = rosterfile::SystemEnv();
+  throw rosterfile::FileFailure(
+      env, "Файл \"%s\" слишком велик: для его загрузки не хватает памяти. Список персонажей не изменён."_cp1251,
+      fileName, env.OutOfMemoryError());
 }
 
 // Builds the table's new content from the pieces of a file's bytes in a
@@ -53,7 +55,7 @@ void LoadRosterText(PersTable& table, std::string_view fileBytes) {
 
 void LoadRoster(PersTable& table, const std::string& fileName) {
   try {
-    std::optional<std::vector<rosterfile::FilePiece>> pieces = rosterfile::ReadWholeFileInPieces(fileName);
+    std::optional<std::vector<rosterfile::FilePiece>> pieces = rosterfile::ReadFileInPieces(rosterfile::SystemEnv(), fileName);
     if (!pieces) return;
     std::vector<std::string_view> views;
     views.reserve(pieces->size());

@@ -19,8 +19,8 @@
 #include <string>
 
 #include "bench/rosterfile/bench_roster.h"
+#include "bench/rosterfile/whole_file.h"
 #include "roster/pers_record.h"
-#include "rosterfile/file_access.h"
 #include "rosterfile/roster_file.h"
 #include "tests/support/literal_reader.h"
 #include "tests/support/pers_table_with_fields.h"
@@ -49,7 +49,7 @@ Fixture& FixtureFor(int count) {
     fixture.table = bench::MakeRoster(count);
     fixture.path = Folder().File("roster" + std::to_string(count) + ".sav");
     SaveRoster(*fixture.table, fixture.path);
-    fixture.bytes = *rosterfile::ReadWholeFile(fixture.path);
+    fixture.bytes = bench::ReadWholeFile(fixture.path);
   }
   return fixture;
 }
@@ -155,7 +155,7 @@ void BM_LiteralLoad(benchmark::State& state) {
   PersTable table("mdPers");
   AddPersFields(table);
   for (auto _ : state) {
-    const std::string bytes = *rosterfile::ReadWholeFile(fixture.path);
+    const std::string bytes = bench::ReadWholeFile(fixture.path);
     testing::LiteralLoadRosterText(table, bytes);
   }
   if (table.RecordCount() != fixture.table->RecordCount()) state.SkipWithError("records lost");

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "rosterfile/file_access.h"
+#include "rosterfile/file_replacement.h"
 #include "tests/rosterfile/new_file_support.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/roster_test_support.h"

@@ -16,20 +16,20 @@
 #include <utility>
 #include <vector>
 
-#include "rosterfile/file_access.h"
-#include "rosterfile/file_system.h"
+#include "rosterfile/file_env.h"
+#include "rosterfile/file_replacement.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/roster_test_support.h"
 
 namespace tolvaro {
 namespace {
 
+using rosterfile::EnvWrapper;
 using rosterfile::FileReplacement;
-using rosterfile::FileSystem;
 using rosterfile::NewFileKind;
-using rosterfile::SaveTarget;
 using rosterfile::SystemError;
-using rosterfile::SystemFile;
+using rosterfile::WritableFile;
+using rosterfile::WritableFileWrapper;
 using testing::FailureOf;
 using testing::ReadFileBytes;
 using testing::TempFolder;
@@ -45,68 +45,45 @@ struct Faults {
 
 // A file of the system whose close, where it should fail, closes and then
 // reports EIO, as a file system does that finds a write lost.
-class FaultyFile : public SystemFile {
+class FaultyFile : public WritableFileWrapper {
  public:
-  FaultyFile(std::unique_ptr<SystemFile> file, const Faults& faults) : file_(std::move(file)), faults_(faults) {}
+  FaultyFile(std::unique_ptr<WritableFile> file, const Faults& faults)
+      : WritableFileWrapper(std::move(file)), faults_(faults) {}
 
-  SystemError Write(std::string_view bytes) override { return file_->Write(bytes); }
-  SystemError ReadAll(std::string& content) override { return file_->ReadAll(content); }
-  SystemError Empty() override { return file_->Empty(); }
-  SystemError Flush() override { return file_->Flush(); }
   SystemError Close() override {
-    const SystemError error = file_->Close();
+    const SystemError error = WritableFileWrapper::Close();
     return faults_.closeFails ? EIO : error;
   }
-  SystemError Name(const std::string& name) override { return file_->Name(name); }
-  std::intptr_t Native() const override { return file_->Native(); }
 
  private:
-  std::unique_ptr<SystemFile> file_;
   const Faults& faults_;
 };
 
-// The system's file system with the given faults.
-class FaultyFileSystem : public FileSystem {
+// The system's calls with the given faults.
+class FaultyEnv : public EnvWrapper {
  public:
-  explicit FaultyFileSystem(Faults faults) : faults_(faults) {}
+  explicit FaultyEnv(Faults faults) : EnvWrapper(rosterfile::SystemEnv()), faults_(faults) {}
 
-  SystemError Examine(const std::string& fileName, SaveTarget& target) override {
-    return system_->Examine(fileName, target);
+  SystemError OpenForSave(const std::string& path, std::unique_ptr<WritableFile>& file) override {
+    return Wrapped(EnvWrapper::OpenForSave(path, file), file);
   }
-  SystemError ErrorOf(rosterfile::Refusal refusal) const override { return system_->ErrorOf(refusal); }
-  bool IsNameTaken(SystemError error) const override { return system_->IsNameTaken(error); }
-  bool FolderRefuses(SystemError error) const override { return system_->FolderRefuses(error); }
-  SystemError OpenForRewrite(std::unique_ptr<SystemFile>& file) override {
-    return Wrapped(system_->OpenForRewrite(file), file);
-  }
-  SystemError RoomFor(std::uint64_t largest, std::uint64_t current) override {
-    return system_->RoomFor(largest, current);
-  }
-  SystemError CreateUnnamed(bool privateFile, std::unique_ptr<SystemFile>& file) override {
+  SystemError CreateUnnamedFile(const std::string& folder, bool privateFile,
+                                std::unique_ptr<WritableFile>& file) override {
     if (faults_.noUnnamedFiles) return EOPNOTSUPP;
-    return Wrapped(system_->CreateUnnamed(privateFile, file), file);
+    return Wrapped(EnvWrapper::CreateUnnamedFile(folder, privateFile, file), file);
   }
-  SystemError CreateNamed(const std::string& name, bool privateFile, std::unique_ptr<SystemFile>& file) override {
-    return Wrapped(system_->CreateNamed(name, privateFile, file), file);
+  SystemError CreateNamedFile(const std::string& name, bool privateFile,
+                              std::unique_ptr<WritableFile>& file) override {
+    return Wrapped(EnvWrapper::CreateNamedFile(name, privateFile, file), file);
   }
-  SystemError CarryAccess(SystemFile& newFile) override { return system_->CarryAccess(newFile); }
-  SystemError OpenAccess(SystemFile& newFile) override { return system_->OpenAccess(newFile); }
-  void Release() override { system_->Release(); }
-  SystemError RenameOver(const std::string& from, const std::string& to) override {
-    return system_->RenameOver(from, to);
-  }
-  SystemError SyncFolder() override { return system_->SyncFolder(); }
-  void Remove(const std::string& name) override { system_->Remove(name); }
-  std::vector<std::string> FolderNames() override { return system_->FolderNames(); }
 
  private:
-  SystemError Wrapped(SystemError error, std::unique_ptr<SystemFile>& file) {
-    if (error == 0) file = std::make_unique<FaultyFile>(std::move(file), faults_);
+  SystemError Wrapped(SystemError error, std::unique_ptr<WritableFile>& file) {
+    if (error == 0 && file) file = std::make_unique<FaultyFile>(std::move(file), faults_);
     return error;
   }
 
   Faults faults_;
-  std::unique_ptr<FileSystem> system_ = rosterfile::SystemFileSystem();
 };
 
 struct CloseCase {
@@ -129,8 +106,8 @@ TEST_P(FailedClose, AfterTheFlushTheSaveIsDone) {
     ASSERT_EQ(::link(target.c_str(), folder.File("other.sav").c_str()), 0);
   }
   const std::string message = FailureOf([&] {
-    FileReplacement file(target, GetParam().kind,
-                         std::make_unique<FaultyFileSystem>(Faults{.closeFails = true}));
+    FaultyEnv env(Faults{.closeFails = true});
+    FileReplacement file(target, GetParam().kind, env);
     file.Write(kNewContent);
     file.Commit();
   });
@@ -151,9 +128,9 @@ TEST(FileSystemWithoutUnnamedFiles, NewFileOfAPrivateFileIsPrivate) {
   const std::string target = folder.File("roster.sav");
   WriteFileBytes(target, kOldContent);
   ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+  FaultyEnv env(Faults{.noUnnamedFiles = true});
   const mode_t mask = ::umask(0);
-  FileReplacement file(target, NewFileKind::UnnamedWherePossible,
-                       std::make_unique<FaultyFileSystem>(Faults{.noUnnamedFiles = true}));
+  FileReplacement file(target, NewFileKind::UnnamedWherePossible, env);
   ::umask(mask);
   file.Write(kNewContent);
   std::vector<std::string> names = folder.Names();

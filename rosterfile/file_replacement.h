@@ -1,48 +1,12 @@
 #pragma once
 
-#include <cstddef>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "rosterfile/file_system.h"
+#include "rosterfile/file_env.h"
 
 namespace tolvaro::rosterfile {
-
-// File names are the file system's bytes on a POSIX system and UTF-8 on
-// Windows; the system's reasons in the messages come in the same encoding.
-
-// The whole content of the regular file fileName, or nothing when there is no
-// file of that name (a missing name, a folder, a device, a pipe or another
-// kind of node). Nothing that is no file is ever waited for: on a POSIX
-// system the name is opened without waiting and only then looked at, so a
-// named pipe never blocks, even one that took the place of a file meanwhile;
-// on Windows a device's name is not opened at all. While it is read, other
-// programs may read the file but not write it, where the system can hold
-// them off.
-// Throws FileError "Cannot open file "%s". %s" when the file exists but
-// cannot be opened, and Error "Stream read error" when reading it fails.
-std::optional<std::string> ReadWholeFile(const std::string& fileName);
-
-// Largest piece that ReadWholeFileInPieces gives.
-inline constexpr std::size_t kFilePieceSize = std::size_t{64} << 10;
-
-// A piece of a file's content: size bytes at bytes.
-struct FilePiece {
-  std::unique_ptr<char[]> bytes;
-  std::size_t size = 0;
-
-  std::string_view View() const { return {bytes.get(), size}; }
-};
-
-// What ReadWholeFile gives, with the same failures, in pieces of at most
-// kFilePieceSize bytes, none of them empty: a reader that goes through them
-// in order can let each go once it has passed it, so that the file never
-// needs one block of its whole size and the memory of the pieces it passed
-// is free for what it builds.
-std::optional<std::vector<FilePiece>> ReadWholeFileInPieces(const std::string& fileName);
 
 // Where the new file of a FileReplacement stands until Commit.
 //   UnnamedWherePossible  nowhere, where the folder's file system makes files
@@ -82,10 +46,10 @@ enum class NewFileKind { UnnamedWherePossible, Named };
 // is not in); a file that the user may write in a folder where no new file
 // can be made (the folder refuses it: EACCES, EPERM, EROFS on a POSIX
 // system; access denied on Windows) or where no other user's file may be
-// replaced (a sticky folder). The constructor then opens the file and reads
-// its old content, which stays in memory; Write only gathers the new bytes;
-// Commit checks that the file may hold the larger of the old and the new
-// content (the file size limit, the free space the system reports) and fails
+// replaced (a sticky folder). The constructor then reads the file's old
+// content, which stays in memory; Write only gathers the new bytes; Commit
+// checks that the file may hold the larger of the old and the new content
+// (the file size limit, the free space the system reports) and fails
 // before touching the file where it may not; it then empties the file,
 // writes the new content and flushes it to the disk. Should a write or the
 // flush fail, the old content is written back and flushed before the
@@ -113,10 +77,9 @@ enum class NewFileKind { UnnamedWherePossible, Named };
 //                                  ending the process).
 class FileReplacement {
  public:
-  explicit FileReplacement(const std::string& fileName,
-                           NewFileKind newFile = NewFileKind::UnnamedWherePossible);
-  // The same over the given calls of the system instead of its own.
-  FileReplacement(const std::string& fileName, NewFileKind newFile, std::unique_ptr<FileSystem> system);
+  // Over the calls of env, which must outlive the replacement.
+  explicit FileReplacement(const std::string& fileName, NewFileKind newFile = NewFileKind::UnnamedWherePossible,
+                           Env& env = SystemEnv());
   ~FileReplacement();
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
@@ -128,16 +91,5 @@ class FileReplacement {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
-
-// The operating system's description of an error number (errno on a POSIX
-// system, the system's error code on Windows, there in the user's language),
-// without trailing full stops, blanks or line breaks.
-std::string SystemErrorText(int error);
-
-// The system's error number for a lack of memory.
-int OutOfMemoryError();
-
-// The full path of fileName as the file messages show it.
-std::string FullPath(const std::string& fileName);
 
 }  // namespace tolvaro::rosterfile

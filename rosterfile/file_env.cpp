@@ -1,6 +1,6 @@
-#include "rosterfile/system_reason.h"
-
 #include <string>
+
+#include "rosterfile/file_env.h"
 
 namespace tolvaro::rosterfile {
 

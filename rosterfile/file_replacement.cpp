@@ -1,5 +1,7 @@
-// A save of a file, whole or not at all, over the calls of the system's file
-// system: the same choices and the same rollback on every system.
+// A save of a file, whole or not at all, over the calls of the system: the
+// same choices and the same rollback on every system.
+
+#include "rosterfile/file_replacement.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,18 +12,12 @@
 #include <utility>
 
 #include "roster/error.h"
-#include "rosterfile/file_access.h"
 #include "rosterfile/file_error.h"
-#include "rosterfile/file_system.h"
 
 namespace tolvaro::rosterfile {
 namespace {
 
 constexpr const char* kStreamWriteError = "Stream write error";
-
-[[noreturn]] void FailCreate(const std::string& fileName, SystemError error) {
-  throw FileError("Cannot create file \"%s\". %s", FullPath(fileName), error);
-}
 
 constexpr std::size_t kTemporaryLeaf = 200;
 constexpr std::size_t kTemporaryDigits = 12;
@@ -53,6 +49,23 @@ bool IsTemporaryOf(std::string_view name, const std::string& prefix) {
                      name.end() - static_cast<std::ptrdiff_t>(end.size()), IsHexDigit);
 }
 
+// The content of file from its position on, which stands at its start.
+SystemError ReadWhole(ReadableFile& file, std::string& content) {
+  FileInfo info;
+  if (const SystemError error = file.Info(info)) return error;
+  content.assign(static_cast<std::size_t>(info.size) + 1, '\0');
+  std::size_t size = 0;
+  for (;;) {
+    if (size == content.size()) content.resize(content.size() * 2);
+    std::size_t got = 0;
+    if (const SystemError error = file.Read(content.data() + size, content.size() - size, got)) return error;
+    if (got == 0) break;
+    size += got;
+  }
+  content.resize(size);
+  return 0;
+}
+
 std::string TemporaryName(const std::string& prefix, std::mt19937_64& random) {
   std::string name = prefix;
   constexpr const char* kDigits = "0123456789abcdef";
@@ -71,7 +84,7 @@ std::string TemporaryName(const std::string& prefix, std::mt19937_64& random) {
 // at Commit, its old content kept in memory to be written back if the
 // rewrite fails.
 struct FileReplacement::Impl {
-  Impl(const std::string& fileName, NewFileKind kind, std::unique_ptr<FileSystem> system);
+  Impl(const std::string& fileName, NewFileKind kind, Env& env);
   ~Impl();
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
@@ -79,52 +92,52 @@ struct FileReplacement::Impl {
   void Write(std::string_view bytes);
   void Commit();
 
+  [[noreturn]] void FailCreate(SystemError error) const {
+    throw FileFailure(env_, "Cannot create file \"%s\". %s", fileName_, error);
+  }
   void RemoveStaleTemporaries();
   void CreateNewFile(NewFileKind kind);
   SystemError CreateUnderTemporaryName();
+  bool CarryAccess();
   void DropNewFile();
   void OpenInPlace();
   void CommitInPlace();
   void NameNewFile();
 
   std::string fileName_;  // as given, for messages
-  std::unique_ptr<FileSystem> system_;
-  SaveTarget target_;
-  std::string prefix_;     // of the target's temporary names
-  std::string temporary_;  // the new file's name; empty while it has none
-                           // and once it has been renamed
-  std::unique_ptr<SystemFile> file_;  // the new file, or the target in place
+  Env& env_;
+  SavePath path_;
+  std::unique_ptr<WritableFile> target_;  // the file to replace; null when there is none
+  std::unique_ptr<FileAccess> access_;    // who may use it
+  std::string prefix_;                    // of the target's temporary names
+  std::string temporary_;                 // the new file's name; empty while it has none
+                                          // and once it has been renamed
+  std::unique_ptr<WritableFile> file_;    // the new file
   std::mt19937_64 random_{std::random_device{}()};
-  bool replacing_ = false;
   bool inPlace_ = false;
-  bool failed_ = false;     // a write failed, or Commit has run
+  // False once a write has failed or Commit has begun: nothing more goes
+  // into the file.
+  bool acceptsWrites_ = true;
   std::string oldContent_;  // in place: what the file held
   std::string newContent_;  // in place: what it is to hold
 };
 
-FileReplacement::Impl::Impl(const std::string& fileName, NewFileKind kind, std::unique_ptr<FileSystem> system)
-    : fileName_(fileName), system_(std::move(system)) {
-  if (const SystemError error = system_->Examine(fileName_, target_)) FailCreate(fileName_, error);
-  switch (target_.kind) {
-    case FileKind::Missing:
-      break;
-    case FileKind::Folder:
-      FailCreate(fileName_, system_->ErrorOf(Refusal::Folder));
-    case FileKind::Other:
-      FailCreate(fileName_, system_->ErrorOf(Refusal::NoFile));
-    case FileKind::File:
-      // A read-only file is never replaced, even for a user (root, an
-      // administrator) whom the system would let write it.
-      if (target_.readOnly) FailCreate(fileName_, system_->ErrorOf(Refusal::ReadOnly));
-      if (target_.writeRefusal != 0) FailCreate(fileName_, target_.writeRefusal);
-      replacing_ = true;
-      break;
+FileReplacement::Impl::Impl(const std::string& fileName, NewFileKind kind, Env& env)
+    : fileName_(fileName), env_(env) {
+  if (const SystemError error = env_.ResolveSavePath(fileName_, path_)) FailCreate(error);
+  if (const SystemError error = env_.OpenForSave(path_.path, target_)) FailCreate(error);
+  FileInfo old;
+  if (target_) {
+    if (const SystemError error = target_->Info(old)) FailCreate(error);
+    // A read-only file is never replaced, even for a user (root, an
+    // administrator) whom the system would let write it.
+    if (old.readOnly) FailCreate(env_.ReadOnlyError());
   }
-  prefix_ = TemporaryPrefix(target_.leaf);
+  prefix_ = TemporaryPrefix(path_.leaf);
   RemoveStaleTemporaries();
   // A rename would give the new content to one of the file's names only and
   // leave the old content under the others.
-  if (replacing_ && (target_.links > 1 || target_.renameRefused)) {
+  if (target_ && (old.links > 1 || !env_.FolderLetsReplace(path_.path))) {
     OpenInPlace();
     return;
   }
@@ -133,8 +146,8 @@ FileReplacement::Impl::Impl(const std::string& fileName, NewFileKind kind, std::
 
 // What earlier saves of this file left behind when they were cut short.
 void FileReplacement::Impl::RemoveStaleTemporaries() {
-  for (const std::string& name : system_->FolderNames()) {
-    if (IsTemporaryOf(name, prefix_)) system_->Remove(target_.folder + name);
+  for (const std::string& name : env_.FolderNames(path_.folder)) {
+    if (IsTemporaryOf(name, prefix_)) env_.RemoveFile(path_.folder + name);
   }
 }
 
@@ -145,15 +158,15 @@ void FileReplacement::Impl::CreateNewFile(NewFileKind kind) {
   // Until its commit, the new file of a file that others may not read must
   // not be readable by them either; a file that replaces nothing is the
   // user's as any new file would be.
-  SystemError error = 1;
-  if (kind == NewFileKind::UnnamedWherePossible) error = system_->CreateUnnamed(replacing_, file_);
-  if (error != 0) error = CreateUnderTemporaryName();
-  if (error != 0) {
-    if (!replacing_ || !system_->FolderRefuses(error)) FailCreate(fileName_, error);
-    OpenInPlace();
-    return;
+  const bool privateFile = target_ != nullptr;
+  if (kind != NewFileKind::UnnamedWherePossible || env_.CreateUnnamedFile(path_.folder, privateFile, file_) != 0) {
+    if (const SystemError error = CreateUnderTemporaryName()) {
+      if (!target_ || !env_.FolderRefuses(error)) FailCreate(error);
+      OpenInPlace();
+      return;
+    }
   }
-  if (replacing_ && system_->CarryAccess(*file_) != 0) {
+  if (target_ && !CarryAccess()) {
     DropNewFile();
     OpenInPlace();
   }
@@ -162,42 +175,48 @@ void FileReplacement::Impl::CreateNewFile(NewFileKind kind) {
 // Creates the named new file under the first free temporary name.
 SystemError FileReplacement::Impl::CreateUnderTemporaryName() {
   for (int attempt = 0;; ++attempt) {
-    const std::string name = target_.folder + TemporaryName(prefix_, random_);
-    const SystemError error = system_->CreateNamed(name, replacing_, file_);
+    const std::string name = path_.folder + TemporaryName(prefix_, random_);
+    const SystemError error = env_.CreateNamedFile(name, target_ != nullptr, file_);
     if (error == 0) {
       temporary_ = name;
       return 0;
     }
-    if (!system_->IsNameTaken(error) || attempt == 100) return error;
+    if (!env_.IsNameTaken(error) || attempt == 100) return error;
   }
+}
+
+// Gives the new file who owns the target and who else may use it; false
+// where any of it cannot be given.
+bool FileReplacement::Impl::CarryAccess() {
+  return target_->ReadAccess(access_) == 0 && file_->TakeOwnership(*access_) == 0;
 }
 
 void FileReplacement::Impl::DropNewFile() {
   file_.reset();
-  if (!temporary_.empty()) system_->Remove(temporary_);
+  if (!temporary_.empty()) env_.RemoveFile(temporary_);
   temporary_.clear();
 }
 
-// Opens the target for a rewrite in place and reads its old content.
+// Reads the target's old content for a rewrite in place; nothing has moved
+// its position since it was opened.
 void FileReplacement::Impl::OpenInPlace() {
-  if (const SystemError error = system_->OpenForRewrite(file_)) FailCreate(fileName_, error);
-  if (const SystemError error = file_->ReadAll(oldContent_)) FailCreate(fileName_, error);
+  if (const SystemError error = ReadWhole(*target_, oldContent_)) FailCreate(error);
   inPlace_ = true;
 }
 
 FileReplacement::Impl::~Impl() {
   file_.reset();
-  if (!temporary_.empty()) system_->Remove(temporary_);
+  if (!temporary_.empty()) env_.RemoveFile(temporary_);
 }
 
 void FileReplacement::Impl::Write(std::string_view bytes) {
-  if (failed_) throw Error(kStreamWriteError);
+  if (!acceptsWrites_) throw Error(kStreamWriteError);
   if (inPlace_) {
     newContent_ += bytes;
     return;
   }
   if (file_->Write(bytes) != 0) {
-    failed_ = true;
+    acceptsWrites_ = false;
     throw Error(kStreamWriteError);
   }
 }
@@ -206,46 +225,46 @@ void FileReplacement::Impl::Write(std::string_view bytes) {
 // after a successful flush is no failure of it, and the new content takes
 // the file's place all the same.
 void FileReplacement::Impl::Commit() {
-  if (failed_) throw Error(kStreamWriteError);
-  failed_ = true;  // a second Commit, or one after a failure, writes nothing
+  if (!acceptsWrites_) throw Error(kStreamWriteError);
+  acceptsWrites_ = false;  // a second Commit, or one after a failure, writes nothing
   if (inPlace_) {
     CommitInPlace();
     return;
   }
-  if (file_->Flush() != 0) throw Error(kStreamWriteError);
-  if (const SystemError error = system_->OpenAccess(*file_)) FailCreate(fileName_, error);
+  if (file_->Sync() != 0) throw Error(kStreamWriteError);
+  if (const SystemError error = file_->TakePermissions(access_.get())) FailCreate(error);
   if (temporary_.empty()) NameNewFile();
   [[maybe_unused]] const SystemError closed = file_->Close();
-  system_->Release();
-  if (temporary_ != target_.path) {
-    if (const SystemError error = system_->RenameOver(temporary_, target_.path)) FailCreate(fileName_, error);
+  if (temporary_ != path_.path) {
+    if (const SystemError error = env_.ReplaceFile(temporary_, path_.path, target_.get())) FailCreate(error);
   }
   temporary_.clear();
-  if (system_->SyncFolder() != 0) throw Error(kStreamWriteError);
+  target_.reset();
+  if (env_.SyncFolder(path_.folder) != 0) throw Error(kStreamWriteError);
 }
 
 // Names the complete unnamed new file: when there is no file to replace, with
 // the target's name, which leaves nothing more to do; else with a temporary
 // name for the rename, since a link cannot take the place of a file.
 void FileReplacement::Impl::NameNewFile() {
-  if (!replacing_) {
-    const SystemError error = file_->Name(target_.path);
+  if (!target_) {
+    const SystemError error = file_->Name(path_.path);
     if (error == 0) {
-      temporary_ = target_.path;
+      temporary_ = path_.path;
       return;
     }
     // A file that has come meanwhile (or a dangling symbolic link) is
     // replaced as a named new file would replace it.
-    if (!system_->IsNameTaken(error)) FailCreate(fileName_, error);
+    if (!env_.IsNameTaken(error)) FailCreate(error);
   }
   for (int attempt = 0;; ++attempt) {
-    const std::string name = target_.folder + TemporaryName(prefix_, random_);
+    const std::string name = path_.folder + TemporaryName(prefix_, random_);
     const SystemError error = file_->Name(name);
     if (error == 0) {
       temporary_ = name;
       return;
     }
-    if (!system_->IsNameTaken(error) || attempt == 100) FailCreate(fileName_, error);
+    if (!env_.IsNameTaken(error) || attempt == 100) FailCreate(error);
   }
 }
 
@@ -253,25 +272,21 @@ void FileReplacement::Impl::NameNewFile() {
 // What could not be written back is found out before the file is touched.
 void FileReplacement::Impl::CommitInPlace() {
   const std::uint64_t largest = std::max(oldContent_.size(), newContent_.size());
-  if (system_->RoomFor(largest, oldContent_.size()) != 0) throw Error(kStreamWriteError);
+  if (target_->RoomFor(largest) != 0) throw Error(kStreamWriteError);
   // Emptying the file is where creating it would have failed; nothing of it
   // has changed yet.
-  if (const SystemError error = file_->Empty()) FailCreate(fileName_, error);
-  if (file_->Write(newContent_) != 0 || file_->Flush() != 0) {
+  if (const SystemError error = target_->Empty()) FailCreate(error);
+  if (target_->Write(newContent_) != 0 || target_->Sync() != 0) {
     // The old content goes back, as much of it as the disk takes; the
     // failure is reported either way.
-    if (file_->Empty() == 0 && file_->Write(oldContent_) == 0) file_->Flush();
+    if (target_->Empty() == 0 && target_->Write(oldContent_) == 0) target_->Sync();
     throw Error(kStreamWriteError);
   }
-  [[maybe_unused]] const SystemError closed = file_->Close();
+  [[maybe_unused]] const SystemError closed = target_->Close();
 }
 
-FileReplacement::FileReplacement(const std::string& fileName, NewFileKind newFile)
-    : FileReplacement(fileName, newFile, SystemFileSystem()) {}
-
-FileReplacement::FileReplacement(const std::string& fileName, NewFileKind newFile,
-                                 std::unique_ptr<FileSystem> system)
-    : impl_(std::make_unique<Impl>(fileName, newFile, std::move(system))) {}
+FileReplacement::FileReplacement(const std::string& fileName, NewFileKind newFile, Env& env)
+    : impl_(std::make_unique<Impl>(fileName, newFile, env)) {}
 
 FileReplacement::~FileReplacement() = default;
 
