@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -41,21 +42,26 @@ void SaveRoster(PersTable& table, const std::string& fileName);
 // std::bad_alloc.
 std::string SaveRosterText(PersTable& table);
 
-// Replaces the table's whole content with the records of fileName: the
-// table is reopened (RecId numbering afresh) and holds the records in the
-// reverse of the file's order, the file's last record current; a file
-// without any record leaves one blank pending record. Values are stored as
-// read: no change rule runs, so E, RE and C keep the file's values. A name that is no file
-// (missing, a folder) changes nothing. Throws Error, leaving the table
-// exactly as it was:
+// The content that a load of fileName gives a table with the fields of
+// fields, in a table of its own for the caller to swap in once: open, with
+// the records of the file in the reverse of its order, the file's last
+// record current (RecId numbering afresh); a file without any record gives
+// one blank pending record. Values are stored as read: no change rule runs,
+// so E, RE and C keep the file's values. Null when the name is no file
+// (missing, a folder). Throws Error:
 //   "Cannot open file "%s". %s"                          the file cannot be read (a FileError);
 //   "'%s' is not a valid integer value for field '%s'"   a value of an integer field;
 //   "Файл "%s" слишком велик: ..."                       the file, or what it holds,
 //                                                        does not fit in the memory
 //                                                        the process may use.
-// A name that is no regular file (a named pipe, a device) changes nothing
-// either, and never blocks: the name is opened without waiting and only
-// then looked at.
+// A name that is no regular file (a named pipe, a device) gives null too,
+// and never blocks: the name is opened without waiting and only then looked
+// at.
+std::unique_ptr<PersTable> ReadRoster(const PersTable& fields, const std::string& fileName);
+
+// Replaces the table's whole content with what ReadRoster gives; a name
+// that is no file changes nothing, and a failure leaves the table exactly
+// as it was.
 void LoadRoster(PersTable& table, const std::string& fileName);
 
 // LoadRoster on bytes already read from a file. Runs out of memory with

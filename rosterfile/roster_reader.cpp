@@ -1,13 +1,14 @@
-#include <cerrno>
 #include <functional>
+#include <memory>
 #include <new>
+#include <optional>
 #include <span>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "roster/cp1251_literal.h"
-#include "roster/error.h"
 #include "roster/pers_table.h"
 #include "rosterfile/file_error.h"
 #include "rosterfile/file_pieces.h"
@@ -16,10 +17,6 @@
 
 namespace tolvaro {
 namespace {
-
-void AddFieldsOf(const PersTable& table, PersTable& scratch) {
-  for (int field = 1; field < table.FieldCount(); ++field) scratch.AddField(table.Def(field));
-}
 
 // A file whose records do not fit in the memory the process may use. The
 // path stays apart from the Windows-1251 text, like in every file failure.
@@ -30,42 +27,45 @@ void AddFieldsOf(const PersTable& table, PersTable& scratch) {
       fileName, env.OutOfMemoryError());
 }
 
-// Builds the table's new content from the pieces of a file's bytes in a
-// table of its own and swaps it in whole. Everything is read, checked and
-// built before the roster changes, so a failure, running out of memory
-// included, leaves the roster as it was.
-void LoadPieces(PersTable& table, std::span<const std::string_view> pieces,
-                const std::function<void(std::size_t)>& release) {
-  PersTable loaded(table.Name());
-  AddFieldsOf(table, loaded);
-  loaded.Open();
+// The content of a table with the fields of fields, built from the pieces
+// of a file's bytes in a table of its own.
+std::unique_ptr<PersTable> RosterOf(const PersTable& fields, std::span<const std::string_view> pieces,
+                                    const std::function<void(std::size_t)>& release) {
+  auto loaded = std::make_unique<PersTable>(fields.Name());
+  for (int field = 1; field < fields.FieldCount(); ++field) loaded->AddField(fields.Def(field));
+  loaded->Open();
   // Each record goes before the one read just before it, so the file's last
   // record ends first and current.
-  rosterfile::ParseRosterText(table, pieces, release,
-                              [&loaded](PersRecord&& record) { loaded.InsertRecord(std::move(record)); });
-  if (loaded.RecordCount() == 0) loaded.Insert();  // the blank pending record of a file without records
-  table.SwapContent(loaded);
+  rosterfile::ParseRosterText(fields, pieces, release,
+                              [&loaded](PersRecord&& record) { loaded->InsertRecord(std::move(record)); });
+  if (loaded->RecordCount() == 0) loaded->Insert();  // the blank pending record of a file without records
+  return loaded;
 }
 
 }  // namespace
 
-void LoadRosterText(PersTable& table, std::string_view fileBytes) {
-  LoadPieces(table, {&fileBytes, 1}, [](std::size_t) {});
-}
-
-void LoadRoster(PersTable& table, const std::string& fileName) {
+std::unique_ptr<PersTable> ReadRoster(const PersTable& fields, const std::string& fileName) {
   try {
-    std::optional<std::vector<rosterfile::FilePiece>> pieces = rosterfile::ReadFileInPieces(rosterfile::SystemEnv(), fileName);
-    if (!pieces) return;
+    std::optional<std::vector<rosterfile::FilePiece>> pieces =
+        rosterfile::ReadFileInPieces(rosterfile::SystemEnv(), fileName);
+    if (!pieces) return nullptr;
     std::vector<std::string_view> views;
     views.reserve(pieces->size());
     for (const rosterfile::FilePiece& piece : *pieces) views.push_back(piece.View());
-    LoadPieces(table, views, [&pieces](std::size_t piece) { (*pieces)[piece].bytes.reset(); });
+    return RosterOf(fields, views, [&pieces](std::size_t piece) { (*pieces)[piece].bytes.reset(); });
   } catch (const std::bad_alloc&) {
     FailTooLarge(fileName);
   } catch (const std::length_error&) {
     FailTooLarge(fileName);
   }
+}
+
+void LoadRoster(PersTable& table, const std::string& fileName) {
+  if (const std::unique_ptr<PersTable> loaded = ReadRoster(table, fileName)) table.SwapContent(*loaded);
+}
+
+void LoadRosterText(PersTable& table, std::string_view fileBytes) {
+  table.SwapContent(*RosterOf(table, {&fileBytes, 1}, [](std::size_t) {}));
 }
 
 }  // namespace tolvaro

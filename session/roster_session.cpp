@@ -110,10 +110,8 @@ void RosterSession::SetField(int field, double number) {
 }
 
 void RosterSession::Load(const std::string& fileName) {
-  auto loaded = std::make_unique<PersTable>(mdPers.Name());
-  AddPersFields(*loaded);
-  LoadRoster(*loaded, fileName);
-  if (!loaded->IsOpen()) return;  // no file of that name: nothing changes
+  std::unique_ptr<PersTable> loaded = ReadRoster(mdPers, fileName);
+  if (!loaded) return;  // no file of that name: nothing changes
   mdPers.SwapContent(*loaded);
   StepInfo info;
   info.kind = StepKind::Load;
