@@ -1,7 +1,9 @@
 // Save and load of rosters of 1,000 to 100,000 characters, each beside its
 // floor on the same file: for a load, reading the file into memory and
 // finding every "<" once; for a save, writing the same bytes into an
-// existing file and syncing it to the disk, as a save syncs its file. The
+// existing file and syncing it to the disk, as a save syncs its file, and
+// the floor of a save that replaces its file whole: the same bytes into a
+// new file beside it, synced, renamed over it, and the folder synced. The
 // literal reading of the format runs on 10,000 characters to show what a
 // linear reader saves. The text alone, made from the roster or read into
 // it without any file, shows what the formatting and the parsing cost
@@ -69,6 +71,29 @@ void BM_SaveFloor(benchmark::State& state) {
     if (fd < 0 || ::write(fd, fixture.bytes.data(), fixture.bytes.size()) != static_cast<ssize_t>(fixture.bytes.size()) ||
         ::fsync(fd) != 0 || ::close(fd) != 0) {
       state.SkipWithError("write failed");
+      break;
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fixture.bytes.size()));
+}
+
+void BM_ReplaceFloor(benchmark::State& state) {
+  Fixture& fixture = FixtureFor(static_cast<int>(state.range(0)));
+  const std::string path = Folder().File("replace.sav");
+  const std::string temporary = Folder().File(".replace.sav.tmp");
+  const std::string folder = Folder().Path().string();
+  for (auto _ : state) {
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const bool written =
+        fd >= 0 && ::write(fd, fixture.bytes.data(), fixture.bytes.size()) == static_cast<ssize_t>(fixture.bytes.size()) &&
+        ::fsync(fd) == 0;
+    if ((fd >= 0 && ::close(fd) != 0) || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+      state.SkipWithError("replace failed");
+      break;
+    }
+    const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory < 0 || ::fsync(directory) != 0 || ::close(directory) != 0) {
+      state.SkipWithError("folder sync failed");
       break;
     }
   }
@@ -177,6 +202,7 @@ void BM_LoadOneLongRecord(benchmark::State& state) {
 // Wall-clock time throughout: a save waits for the disk, and that wait is
 // what its user waits for too.
 BENCHMARK(BM_Save)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReplaceFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Load)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
