@@ -8,7 +8,7 @@
 #   scripts/fuzz.sh [--merge] [SECONDS] [NAME...]
 #
 # NAME limits the run to those targets (integer_text, table_ops, duel,
-# rosterfile, rosterfile_round_trip). --merge minimises what the run found
+# rosterfile, rosterfile_round_trip, markup). --merge minimises what the run found
 # together with the seeds (-merge=1) and makes that the new seed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,6 +34,7 @@ max_len() {
     table_ops) echo 4096 ;;
     rosterfile) echo 2048 ;;
     rosterfile_round_trip) echo 65536 ;;
+    markup) echo 16384 ;;
     *) echo 4096 ;;
   esac
 }
@@ -41,6 +42,7 @@ max_len() {
 dictionary() {
   case "$1" in
     rosterfile | rosterfile_round_trip) echo "fuzz/rosterfile/roster_file.dict" ;;
+    markup) echo "fuzz/markup/markup.dict" ;;
   esac
 }
 

@@ -9,7 +9,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libparse-bbcode-perl
   clang libclang-rt-14-dev
   fonts-dejavu-core fonts-liberation2 fontconfig
   xvfb xauth

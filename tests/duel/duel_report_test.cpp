@@ -14,12 +14,7 @@ namespace {
 
 using testing::AddCharacter;
 using testing::Cp1251;
-
-std::vector<std::string> Cp1251Lines(const std::vector<std::string>& utf8) {
-  std::vector<std::string> lines;
-  for (const std::string& line : utf8) lines.push_back(Cp1251(line));
-  return lines;
-}
+using testing::Cp1251Lines;
 
 const std::string kSeparator = "====================";
 

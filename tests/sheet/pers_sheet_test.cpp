@@ -14,12 +14,7 @@ namespace tolvaro {
 namespace {
 
 using testing::Cp1251;
-
-std::vector<std::string> Cp1251Lines(const std::vector<std::string>& utf8) {
-  std::vector<std::string> lines;
-  for (const std::string& line : utf8) lines.push_back(Cp1251(line));
-  return lines;
-}
+using testing::Cp1251Lines;
 
 std::string Row(const std::string& label, const std::string& value) {
   return "[tr][td id=oknt_bt align=center]" + label + "[/td][td id=oknt_bt align=center]" + value + "[/td][/tr]";

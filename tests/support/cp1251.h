@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tolvaro::testing {
 
@@ -47,6 +48,13 @@ inline std::string Cp1251(std::string_view utf8) {
   out.resize(out.size() - outLeft);
   return out;
 #endif
+}
+
+// Each line of readable UTF-8 as the Windows-1251 bytes the core works with.
+inline std::vector<std::string> Cp1251Lines(const std::vector<std::string>& utf8) {
+  std::vector<std::string> lines;
+  for (const std::string& line : utf8) lines.push_back(Cp1251(line));
+  return lines;
 }
 
 }  // namespace tolvaro::testing
