@@ -268,8 +268,9 @@ class PosixWritableFile : public WritableFile {
     return ReadSome(file_.Get(), data, size, got);
   }
   SystemError Info(FileInfo& info) override { return InfoOfDescriptor(file_.Get(), info); }
-  SystemError Write(std::string_view bytes) override { return ErrorUnless(WriteAll(file_.Get(), bytes)); }
+  SystemError Write(std::string_view bytes) override;
   SystemError Empty() override {
+    written_ = writtenBack_ = 0;
     return ErrorUnless(::ftruncate(file_.Get(), 0) == 0 && ::lseek(file_.Get(), 0, SEEK_SET) == 0);
   }
   SystemError Sync() override { return ErrorUnless(::fsync(file_.Get()) == 0); }
@@ -287,7 +288,26 @@ class PosixWritableFile : public WritableFile {
  private:
   FileDescriptor file_;
   bool readable_;
+  std::uint64_t written_ = 0;      // since the file was opened or emptied
+  std::uint64_t writtenBack_ = 0;  // what the disk has been asked to take
 };
+
+// Every few megabytes the disk is asked to start taking what was written,
+// without waiting for it: while the caller makes the next bytes, the disk
+// writes the last ones, and the flush at the end waits for little.
+SystemError PosixWritableFile::Write(std::string_view bytes) {
+  if (!WriteAll(file_.Get(), bytes)) return errno;
+  written_ += bytes.size();
+#ifdef SYNC_FILE_RANGE_WRITE
+  constexpr std::uint64_t kWriteBackStep = std::uint64_t{4} << 20;
+  if (written_ - writtenBack_ >= kWriteBackStep) {
+    ::sync_file_range(file_.Get(), static_cast<off_t>(writtenBack_), static_cast<off_t>(written_ - writtenBack_),
+                      SYNC_FILE_RANGE_WRITE);
+    writtenBack_ = written_;
+  }
+#endif
+  return 0;
+}
 
 SystemError PosixWritableFile::RoomFor(std::uint64_t largest) {
   rlimit limit{};
