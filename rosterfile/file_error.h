@@ -20,8 +20,12 @@ class FileError : public Error {
   // description of systemError unless given.
   FileError(std::string format, std::string path, int systemError);
   FileError(std::string format, std::string path, int systemError, std::string reason);
+  // A failure that names no file: format's one "%s" stands for the
+  // system's reason, and Path() is empty.
+  static FileError WithoutPath(std::string format, int systemError, std::string reason);
 
   const std::string& Format() const { return format_; }
+  bool HasPath() const { return hasPath_; }
   const std::string& Path() const { return path_; }
   // The system's description of SystemError(), without trailing full stops,
   // blanks or line breaks.
@@ -29,7 +33,10 @@ class FileError : public Error {
   int SystemError() const { return systemError_; }
 
  private:
+  FileError(std::string format, bool hasPath, std::string path, int systemError, std::string reason);
+
   std::string format_;
+  bool hasPath_;
   std::string path_;
   std::string reason_;
   int systemError_;

@@ -32,13 +32,14 @@ QString WithFullStop(QString text) {
 }
 
 // A file failure's message, each part decoded from its own encoding: the
-// format from Windows-1251; the path and the system's reason as the file
-// access gives them (ui/models/file_name_text.h), the path the inverse of how
+// format from Windows-1251; the path (where it names one) and the system's
+// reason as the file access gives them (ui/models/file_name_text.h), the path the inverse of how
 // the window encoded the name it gave the core, so the box shows it as the
 // file dialog did.
 QString FileFailureMessage(const tolvaro::FileError& failure) {
   const QStringList pieces = FromCp1251(failure.Format()).split(QStringLiteral("%s"));
-  const QStringList values = {FileNameFromCore(failure.Path()), SystemReasonFromCore(failure.Reason())};
+  QStringList values = {SystemReasonFromCore(failure.Reason())};
+  if (failure.HasPath()) values.prepend(FileNameFromCore(failure.Path()));
   QString message = pieces.first();
   for (qsizetype i = 1; i < pieces.size(); ++i) {
     message += i <= values.size() ? values[i - 1] : QStringLiteral("%s");
