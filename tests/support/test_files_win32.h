@@ -113,6 +113,12 @@ inline void WriteFileBytes(const std::string& path, const std::string& bytes) {
   if (!complete) throw std::runtime_error("write " + path);
 }
 
+inline void MakeHardLink(const std::string& existing, const std::string& link) {
+  if (!::CreateHardLinkW(WideName(link).c_str(), WideName(existing).c_str(), nullptr)) {
+    throw std::runtime_error("link " + link);
+  }
+}
+
 inline std::string ReadFileBytes(const std::string& path) {
   const HANDLE file = ::CreateFileW(WideName(path).c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
