@@ -83,10 +83,9 @@ void BM_ReplaceFloor(benchmark::State& state) {
   const std::string temporary = Folder().File(".replace.sav.tmp");
   const std::string folder = Folder().Path().string();
   for (auto _ : state) {
+    const auto size = static_cast<ssize_t>(fixture.bytes.size());
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    const bool written =
-        fd >= 0 && ::write(fd, fixture.bytes.data(), fixture.bytes.size()) == static_cast<ssize_t>(fixture.bytes.size()) &&
-        ::fsync(fd) == 0;
+    const bool written = fd >= 0 && ::write(fd, fixture.bytes.data(), fixture.bytes.size()) == size && ::fsync(fd) == 0;
     if ((fd >= 0 && ::close(fd) != 0) || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
       state.SkipWithError("replace failed");
       break;
