@@ -13,7 +13,9 @@
 // Windows. Nothing here remembers a file between calls: each call names the
 // file it works on, or is a call of an open file.
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,6 +42,11 @@ struct FileInfo {
   bool readOnly = false;
 };
 
+// A lock that a file holds against the locks of other open files of it,
+// whatever process holds them, until it is closed or its process ends:
+// any number of Shared ones, or one Exclusive.
+enum class LockKind { Shared, Exclusive };
+
 // Who may use a file (owner, group, permissions, ACL, attributes) as one
 // system keeps it; only the implementation that read it looks into it.
 class FileAccess {
@@ -56,6 +63,13 @@ class ReadableFile {
   // is 0 at the end of the file.
   virtual SystemError Read(char* data, std::size_t size, std::size_t& got) = 0;
   virtual SystemError Info(FileInfo& info) = 0;
+  // Takes the lock at once or fails with a busy error (Env::IsBusy) where
+  // another open file of it holds one that this one would conflict with.
+  // The lock binds only those who take one too: it keeps the project's own
+  // readers and writers of a file apart, and a lock file of a process
+  // (recovery files) from the others. A file system that knows no locks
+  // fails with another error.
+  virtual SystemError Lock(LockKind kind) = 0;
 };
 
 // A file open for writing: a new file, or a file to be replaced as a save
@@ -120,6 +134,9 @@ class Env {
   // is closed. Leaves file null when nothing stands there; fails for a
   // folder or another node that is no file.
   virtual SystemError OpenForSave(const std::string& path, std::unique_ptr<WritableFile>& file) = 0;
+  // What the name leads to now, symbolic links followed: kind Missing when
+  // nothing.
+  virtual SystemError NameInfo(const std::string& name, FileInfo& info) = 0;
   // Whether the folder of path lets this user put another file in its
   // place (a sticky folder lets only the owner of the file or of the
   // folder).
@@ -137,18 +154,33 @@ class Env {
   // cannot replace a file that is held open (Windows) it is closed first.
   virtual SystemError ReplaceFile(const std::string& from, const std::string& to, WritableFile* heldTarget) = 0;
   virtual void RemoveFile(const std::string& name) = 0;
+  // Removes the file name unless an open file of it holds a lock or keeps
+  // others from deleting it (a live save's new file), which gives a busy
+  // error; a file this user may not open stays too.
+  virtual SystemError RemoveUnheldFile(const std::string& name) = 0;
   // Makes the names in the folder durable.
   virtual SystemError SyncFolder(const std::string& folder) = 0;
   // The names in the folder; none where it cannot be listed.
   virtual std::vector<std::string> FolderNames(const std::string& folder) = 0;
+
+  // ---- memory
+  // About how many bytes this process may still take: the memory the
+  // system has free for it (swap included) and the room its own limits
+  // leave; the largest number when the system does not tell.
+  virtual std::uint64_t AvailableMemory() = 0;
 
   // ---- errors and names
   // Whether an error says that a name is taken, or that a folder takes no
   // new file.
   virtual bool IsNameTaken(SystemError error) const = 0;
   virtual bool FolderRefuses(SystemError error) const = 0;
-  // The error of a save refused because nobody may write the file.
+  // Whether an error says that another open file of it holds the file (a
+  // lock, or the system's sharing rules).
+  virtual bool IsBusy(SystemError error) const = 0;
+  // The error of a save refused because nobody may write the file, and of
+  // a file that others hold.
   virtual SystemError ReadOnlyError() const = 0;
+  virtual SystemError BusyError() const = 0;
   // The error of a lack of memory.
   virtual SystemError OutOfMemoryError() const = 0;
   // The system's description of an error (on Windows in the user's
@@ -160,6 +192,14 @@ class Env {
 
 // The system's own calls.
 Env& SystemEnv();
+
+// How long a reader or a saver waits for another's hold on a file to end
+// before it gives up.
+inline constexpr std::chrono::milliseconds kBusyWait{3000};
+
+// Runs attempt until it gives anything but a busy error of env, for at most
+// kBusyWait; gives what the last run gave.
+SystemError RetryWhileBusy(const Env& env, const std::function<SystemError()>& attempt);
 
 // text without the full stops, blanks and line breaks that a system's
 // description of an error ends with, so that a message can add its own end.
@@ -195,10 +235,15 @@ class EnvWrapper : public Env {
   }
   void RemoveFile(const std::string& name) override { target_.RemoveFile(name); }
   SystemError SyncFolder(const std::string& folder) override { return target_.SyncFolder(folder); }
+  SystemError NameInfo(const std::string& name, FileInfo& info) override { return target_.NameInfo(name, info); }
+  SystemError RemoveUnheldFile(const std::string& name) override { return target_.RemoveUnheldFile(name); }
   std::vector<std::string> FolderNames(const std::string& folder) override { return target_.FolderNames(folder); }
+  std::uint64_t AvailableMemory() override { return target_.AvailableMemory(); }
   bool IsNameTaken(SystemError error) const override { return target_.IsNameTaken(error); }
   bool FolderRefuses(SystemError error) const override { return target_.FolderRefuses(error); }
+  bool IsBusy(SystemError error) const override { return target_.IsBusy(error); }
   SystemError ReadOnlyError() const override { return target_.ReadOnlyError(); }
+  SystemError BusyError() const override { return target_.BusyError(); }
   SystemError OutOfMemoryError() const override { return target_.OutOfMemoryError(); }
   std::string ErrorText(SystemError error) const override { return target_.ErrorText(error); }
   std::string FullPath(const std::string& name) const override { return target_.FullPath(name); }
@@ -214,6 +259,7 @@ class ReadableFileWrapper : public ReadableFile {
 
   SystemError Read(char* data, std::size_t size, std::size_t& got) override { return target_->Read(data, size, got); }
   SystemError Info(FileInfo& info) override { return target_->Info(info); }
+  SystemError Lock(LockKind kind) override { return target_->Lock(kind); }
 
  private:
   std::unique_ptr<ReadableFile> target_;
@@ -226,6 +272,7 @@ class WritableFileWrapper : public WritableFile {
 
   SystemError Read(char* data, std::size_t size, std::size_t& got) override { return target_->Read(data, size, got); }
   SystemError Info(FileInfo& info) override { return target_->Info(info); }
+  SystemError Lock(LockKind kind) override { return target_->Lock(kind); }
   SystemError Write(std::string_view bytes) override { return target_->Write(bytes); }
   SystemError Empty() override { return target_->Empty(); }
   SystemError Sync() override { return target_->Sync(); }

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -11,9 +12,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -142,6 +147,10 @@ SystemError InfoOfDescriptor(int fd, FileInfo& info) {
   return 0;
 }
 
+SystemError LockDescriptor(int fd, LockKind kind) {
+  return ErrorUnless(::flock(fd, (kind == LockKind::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0);
+}
+
 // A descriptor opened without waiting, made to wait for the disk again as
 // a regular file's is.
 SystemError Blocking(int fd) {
@@ -214,25 +223,34 @@ SystemError AttributeText(Call call, std::string& text) {
   }
 }
 
-// The carried attributes of the file open as fd; a file system without
-// attributes has none.
-SystemError ReadAttributes(int fd, std::vector<Attribute>& attributes) {
+// The names of the carried attributes of the file open as fd; a file
+// system without attributes has none.
+SystemError CarriedNames(int fd, std::vector<std::string>& carried) {
   std::string names;
   if (const SystemError error = AttributeText(
           [fd](char* list, std::size_t size) { return ::flistxattr(fd, list, size); }, names)) {
     return error == ENOTSUP ? 0 : error;
   }
   for (std::size_t at = 0; at < names.size();) {
-    const std::string attribute = names.c_str() + at;
-    at += attribute.size() + 1;
-    if (!IsCarried(attribute)) continue;
+    std::string name = names.c_str() + at;
+    at += name.size() + 1;
+    if (IsCarried(name)) carried.push_back(std::move(name));
+  }
+  return 0;
+}
+
+// The carried attributes of the file open as fd.
+SystemError ReadAttributes(int fd, std::vector<Attribute>& attributes) {
+  std::vector<std::string> names;
+  if (const SystemError error = CarriedNames(fd, names)) return error;
+  for (std::string& name : names) {
     std::string value;
     if (const SystemError error = AttributeText(
-            [&](char* text, std::size_t size) { return ::fgetxattr(fd, attribute.c_str(), text, size); }, value)) {
+            [&](char* text, std::size_t size) { return ::fgetxattr(fd, name.c_str(), text, size); }, value)) {
       if (error == ENODATA) continue;
       return error;
     }
-    attributes.push_back({attribute, std::move(value)});
+    attributes.push_back({std::move(name), std::move(value)});
   }
   return 0;
 }
@@ -252,6 +270,7 @@ class PosixReadableFile : public ReadableFile {
     return ReadSome(file_.Get(), data, size, got);
   }
   SystemError Info(FileInfo& info) override { return InfoOfDescriptor(file_.Get(), info); }
+  SystemError Lock(LockKind kind) override { return LockDescriptor(file_.Get(), kind); }
 
  private:
   FileDescriptor file_;
@@ -268,6 +287,7 @@ class PosixWritableFile : public WritableFile {
     return ReadSome(file_.Get(), data, size, got);
   }
   SystemError Info(FileInfo& info) override { return InfoOfDescriptor(file_.Get(), info); }
+  SystemError Lock(LockKind kind) override { return LockDescriptor(file_.Get(), kind); }
   SystemError Write(std::string_view bytes) override;
   SystemError Empty() override {
     written_ = writtenBack_ = 0;
@@ -336,18 +356,24 @@ SystemError PosixWritableFile::ReadAccess(std::unique_ptr<FileAccess>& access) {
 
 // Owner and group first, since a change of owner clears set-id bits and may
 // clear attributes; then the attributes, the access ACL among them, which
-// give the file the old one's group permissions; then the file is made
-// private again until TakePermissions: with an ACL, that also masks its
-// entries.
+// give the file the old one's group permissions, and none that the old file
+// lacks (what the folder's default ACL gave the new file); then the file is
+// made private again until TakePermissions: with an ACL, that also masks
+// its entries.
 SystemError PosixWritableFile::TakeOwnership(const FileAccess& old) {
   const PosixAccess& previous = static_cast<const PosixAccess&>(old);
   const int fd = file_.Get();
+  // Only a privileged user can give a file away; a file that stays its
+  // owner's is written over instead, so that its owner may always write it.
   if (previous.info.st_uid != ::geteuid() || previous.info.st_gid != ::getegid()) {
-    // Only a privileged user can give a file away; anyone else keeps the
-    // group where he is in it, and the file is his, as a new file would be.
-    if (::fchown(fd, previous.info.st_uid, previous.info.st_gid) != 0) {
-      if (errno != EPERM || ::fchown(fd, static_cast<uid_t>(-1), previous.info.st_gid) != 0) return errno;
-    }
+    if (::fchown(fd, previous.info.st_uid, previous.info.st_gid) != 0) return errno;
+  }
+  std::vector<std::string> inherited;
+  if (const SystemError error = CarriedNames(fd, inherited)) return error;
+  for (const std::string& name : inherited) {
+    const bool kept = std::any_of(previous.attributes.begin(), previous.attributes.end(),
+                                  [&name](const Attribute& attribute) { return attribute.name == name; });
+    if (!kept && ::fremovexattr(fd, name.c_str()) != 0 && errno != ENODATA) return errno;
   }
   for (const Attribute& attribute : previous.attributes) {
     if (::fsetxattr(fd, attribute.name.c_str(), attribute.value.data(), attribute.value.size(), 0) != 0) return errno;
@@ -377,10 +403,21 @@ class PosixEnv : public Env {
     file = std::make_unique<PosixWritableFile>(fd, false);
     return 0;
   }
+  SystemError NameInfo(const std::string& name, FileInfo& info) override {
+    struct stat status {};
+    if (::stat(name.c_str(), &status) != 0) {
+      if (errno != ENOENT && errno != ENOTDIR) return errno;
+      info = FileInfo{};
+      return 0;
+    }
+    info = InfoOf(status);
+    return 0;
+  }
   SystemError ReplaceFile(const std::string& from, const std::string& to, WritableFile*) override {
     return ErrorUnless(::rename(from.c_str(), to.c_str()) == 0);
   }
   void RemoveFile(const std::string& name) override { ::unlink(name.c_str()); }
+  SystemError RemoveUnheldFile(const std::string& name) override;
   SystemError SyncFolder(const std::string& folder) override {
     // A file system that cannot sync a folder says so with EINVAL; that is
     // no failure of the save.
@@ -388,6 +425,7 @@ class PosixEnv : public Env {
     if (directory.Get() < 0 || ::fsync(directory.Get()) == 0 || errno == EINVAL) return 0;
     return errno;
   }
+  std::uint64_t AvailableMemory() override;
   std::vector<std::string> FolderNames(const std::string& folder) override {
     std::vector<std::string> names;
     DIR* opened = ::opendir(folder.c_str());
@@ -399,7 +437,9 @@ class PosixEnv : public Env {
 
   bool IsNameTaken(SystemError error) const override { return error == EEXIST; }
   bool FolderRefuses(SystemError error) const override { return error == EACCES || error == EPERM || error == EROFS; }
+  bool IsBusy(SystemError error) const override { return error == EWOULDBLOCK || error == EAGAIN; }
   SystemError ReadOnlyError() const override { return EACCES; }
+  SystemError BusyError() const override { return EWOULDBLOCK; }
   SystemError OutOfMemoryError() const override { return ENOMEM; }
   std::string ErrorText(SystemError error) const override {
     return WithoutClosingStops(std::generic_category().message(error));
@@ -434,14 +474,91 @@ SystemError PosixEnv::NewReadableFile(const std::string& name, std::unique_ptr<R
   return 0;
 }
 
-SystemError PosixEnv::ResolveSavePath(const std::string& name, SavePath& path) {
-  path.path = name;
+// Whether the kernel's protection of links would refuse to follow the link
+// whose status is link, standing in folder: a link in a sticky folder that
+// anyone may write, owned by neither the folder's owner nor this user.
+bool IsProtectedLink(const struct stat& link, const std::string& folder) {
   struct stat info {};
-  if (::lstat(name.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-    std::error_code error;
-    const fs::path linked = fs::canonical(fs::path(name), error);
-    if (!error) path.path = linked.string();
+  if (::stat(folder.c_str(), &info) != 0) return true;
+  const bool sharedSticky = (info.st_mode & S_ISVTX) != 0 && (info.st_mode & S_IWOTH) != 0;
+  return sharedSticky && link.st_uid != info.st_uid && link.st_uid != ::geteuid();
+}
+
+std::string Joined(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  return folder.ends_with('/') ? folder + name : folder + '/' + name;
+}
+
+// Adds the parts of a name between its slashes to rest, last part first,
+// so that rest.back() is the next one to walk.
+void AddParts(std::string_view name, std::vector<std::string>& rest) {
+  std::vector<std::string> parts;
+  for (std::size_t at = 0; at <= name.size();) {
+    const std::size_t slash = std::min(name.find('/', at), name.size());
+    const std::string_view part = name.substr(at, slash - at);
+    if (!part.empty() && part != ".") parts.emplace_back(part);
+    at = slash + 1;
   }
+  rest.insert(rest.end(), parts.rbegin(), parts.rend());
+}
+
+// done, which holds no symbolic link, without its last part.
+void LeaveFolder(std::string& done) {
+  const std::size_t slash = done.find_last_of('/');
+  const std::string_view last = std::string_view(done).substr(slash == std::string::npos ? 0 : slash + 1);
+  if (done.empty() || last == "..") {
+    done = Joined(done, "..");
+  } else if (done != "/") {
+    done.erase(slash == std::string::npos ? 0 : std::max<std::size_t>(slash, 1));
+  }
+}
+
+SystemError PosixEnv::ResolveSavePath(const std::string& name, SavePath& path) {
+  // The links are followed here, part by part, and checked as the kernel
+  // checks them where its protection is on (fs.protected_symlinks): a save
+  // never follows a link that another user planted in a shared sticky
+  // folder such as /tmp, whatever the system's setting. What is left is a
+  // name without links, which the save's own calls then take as it stands.
+  constexpr int kMostLinks = 40;
+  std::vector<std::string> rest;
+  std::string done = name.starts_with('/') ? "/" : "";
+  AddParts(name, rest);
+  for (int links = 0; !rest.empty();) {
+    const std::string part = std::move(rest.back());
+    rest.pop_back();
+    if (part == "..") {
+      LeaveFolder(done);
+      continue;
+    }
+    const std::string next = Joined(done, part);
+    struct stat info {};
+    if (::lstat(next.c_str(), &info) != 0) {
+      if (errno != ENOENT) return errno;
+      // Nothing stands there: the rest of the name is taken as it is.
+      done = next;
+      for (; !rest.empty(); rest.pop_back()) done = Joined(done, rest.back());
+      break;
+    }
+    if (!S_ISLNK(info.st_mode)) {
+      done = next;
+      continue;
+    }
+    if (++links > kMostLinks) return ELOOP;
+    if (IsProtectedLink(info, done.empty() ? "." : done)) return EACCES;
+    std::string target(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) + 1, '\0');
+    for (;;) {
+      const ssize_t size = ::readlink(next.c_str(), target.data(), target.size());
+      if (size < 0) return errno;
+      if (static_cast<std::size_t>(size) < target.size()) {
+        target.resize(static_cast<std::size_t>(size));
+        break;
+      }
+      target.resize(target.size() * 2);
+    }
+    if (target.starts_with('/')) done.assign(1, '/');
+    AddParts(target, rest);
+  }
+  path.path = done.empty() ? "." : done;
   const fs::path whole(path.path);
   path.folder = whole.has_parent_path() ? whole.parent_path().string() : ".";
   if (!path.folder.ends_with('/')) path.folder += '/';
@@ -481,6 +598,45 @@ bool PosixEnv::FolderLetsReplace(const std::string& path) {
   const uid_t user = ::geteuid();
   if (::stat(path.c_str(), &info) != 0 || ::stat(folder.c_str(), &folderInfo) != 0) return true;
   return (folderInfo.st_mode & S_ISVTX) == 0 || user == 0 || user == info.st_uid || user == folderInfo.st_uid;
+}
+
+SystemError PosixEnv::RemoveUnheldFile(const std::string& name) {
+  FileDescriptor opened(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+  if (opened.Get() < 0) return errno;
+  if (const SystemError error = LockDescriptor(opened.Get(), LockKind::Exclusive)) return error;
+  // What is unlinked must be what was found unheld.
+  struct stat held {};
+  struct stat named {};
+  if (::fstat(opened.Get(), &held) != 0 || ::lstat(name.c_str(), &named) != 0) return errno;
+  if (held.st_dev != named.st_dev || held.st_ino != named.st_ino) return EWOULDBLOCK;
+  return ErrorUnless(::unlink(name.c_str()) == 0);
+}
+
+// A value of /proc/meminfo in bytes; nothing where it is missing.
+std::optional<std::uint64_t> MemoryValue(const std::string& key) {
+  std::ifstream status("/proc/meminfo");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with(key) && line.size() > key.size() && line[key.size()] == ':') {
+      return std::strtoull(line.c_str() + key.size() + 1, nullptr, 10) * 1024;
+    }
+  }
+  return std::nullopt;
+}
+
+std::uint64_t PosixEnv::AvailableMemory() {
+  std::uint64_t available = std::numeric_limits<std::uint64_t>::max();
+  const std::optional<std::uint64_t> free = MemoryValue("MemAvailable");
+  if (free) available = *free + MemoryValue("SwapFree").value_or(0);
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+    std::ifstream statm("/proc/self/statm");
+    std::uint64_t pages = 0;
+    statm >> pages;
+    const std::uint64_t used = pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    available = std::min<std::uint64_t>(available, limit.rlim_cur > used ? limit.rlim_cur - used : 0);
+  }
+  return available;
 }
 
 }  // namespace

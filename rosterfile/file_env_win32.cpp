@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -194,6 +195,18 @@ SystemError InfoOfHandle(HANDLE file, FileInfo& info) {
   return 0;
 }
 
+// A lock is one byte far beyond any content, so that it binds only those
+// who lock too: the content stays readable and writable for the file's
+// sharing rules to decide.
+SystemError LockHandle(HANDLE file, LockKind kind) {
+  constexpr std::uint64_t kLockedByte = (std::uint64_t{1} << 62) - 1;
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(kLockedByte);
+  at.OffsetHigh = static_cast<DWORD>(kLockedByte >> 32);
+  const DWORD flags = LOCKFILE_FAIL_IMMEDIATELY | (kind == LockKind::Exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
+  return ErrorUnless(::LockFileEx(file, flags, 0, 1, 0, &at));
+}
+
 // ---- who may use a file
 
 // A security descriptor that the system allocated.
@@ -246,6 +259,7 @@ class Win32ReadableFile : public ReadableFile {
     return ReadSome(file_.Get(), data, size, got);
   }
   SystemError Info(FileInfo& info) override { return InfoOfHandle(file_.Get(), info); }
+  SystemError Lock(LockKind kind) override { return LockHandle(file_.Get(), kind); }
 
  private:
   Handle file_;
@@ -260,6 +274,7 @@ class Win32WritableFile : public WritableFile {
     return ReadSome(file_.Get(), data, size, got);
   }
   SystemError Info(FileInfo& info) override { return InfoOfHandle(file_.Get(), info); }
+  SystemError Lock(LockKind kind) override { return LockHandle(file_.Get(), kind); }
   SystemError Write(std::string_view bytes) override { return ErrorUnless(WriteAll(file_.Get(), bytes)); }
   SystemError Empty() override {
     return ErrorUnless(::SetFilePointerEx(file_.Get(), LARGE_INTEGER{}, nullptr, FILE_BEGIN) &&
@@ -378,26 +393,47 @@ class Win32Env : public Env {
   }
   SystemError CreateNamedFile(const std::string& name, bool privateFile,
                               std::unique_ptr<WritableFile>& file) override;
+  SystemError NameInfo(const std::string& name, FileInfo& info) override;
   SystemError ReplaceFile(const std::string& from, const std::string& to, WritableFile* heldTarget) override {
     std::wstring wideFrom;
     std::wstring wideTo;
     if (!ToWide(from, wideFrom) || !ToWide(to, wideTo)) return ERROR_INVALID_NAME;
     // A file held open without sharing its deletion cannot be replaced.
     if (heldTarget != nullptr) heldTarget->Close();
-    return ErrorUnless(::MoveFileExW(wideFrom.c_str(), wideTo.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    return ErrorUnless(
+        ::MoveFileExW(wideFrom.c_str(), wideTo.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
   }
   void RemoveFile(const std::string& name) override {
     std::wstring wide;
     if (ToWide(name, wide)) ::DeleteFileW(wide.c_str());
   }
+  SystemError RemoveUnheldFile(const std::string& name) override {
+    std::wstring wide;
+    if (!ToWide(name, wide)) return ERROR_INVALID_NAME;
+    // Opened without sharing anything, which fails while another holds it
+    // open, and deleted as it is closed.
+    Handle opened(::CreateFileW(wide.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    return opened.IsOpen() ? 0 : LastError();
+  }
   SystemError SyncFolder(const std::string&) override { return 0; }
   std::vector<std::string> FolderNames(const std::string& folder) override;
+  std::uint64_t AvailableMemory() override {
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof status;
+    if (!::GlobalMemoryStatusEx(&status)) return std::numeric_limits<std::uint64_t>::max();
+    return std::min<std::uint64_t>(status.ullAvailPageFile, status.ullAvailVirtual);
+  }
 
   bool IsNameTaken(SystemError error) const override {
     return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
   }
   bool FolderRefuses(SystemError error) const override { return error == ERROR_ACCESS_DENIED; }
+  bool IsBusy(SystemError error) const override {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+  }
   SystemError ReadOnlyError() const override { return ERROR_ACCESS_DENIED; }
+  SystemError BusyError() const override { return ERROR_SHARING_VIOLATION; }
   SystemError OutOfMemoryError() const override { return ERROR_NOT_ENOUGH_MEMORY; }
   std::string ErrorText(SystemError error) const override;
   std::string FullPath(const std::string& name) const override {
@@ -463,6 +499,21 @@ SystemError Win32Env::OpenForSave(const std::string& path, std::unique_ptr<Writa
   return 0;
 }
 
+SystemError Win32Env::NameInfo(const std::string& name, FileInfo& info) {
+  std::wstring wide;
+  if (!ToWide(name, wide)) return ERROR_INVALID_NAME;
+  const Handle opened(::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!opened.IsOpen()) {
+    const DWORD error = ::GetLastError();
+    if (!IsMissing(error)) return static_cast<SystemError>(error);
+    info = FileInfo{};
+    return 0;
+  }
+  return InfoOfHandle(opened.Get(), info);
+}
+
 SystemError Win32Env::CreateNamedFile(const std::string& name, bool privateFile,
                                       std::unique_ptr<WritableFile>& file) {
   std::wstring wide;
@@ -476,8 +527,11 @@ SystemError Win32Env::CreateNamedFile(const std::string& name, bool privateFile,
     security.lpSecurityDescriptor = descriptor;
   }
   const SecurityDescriptor owned(descriptor);
-  Handle created(::CreateFileW(wide.c_str(), GENERIC_WRITE | READ_CONTROL | WRITE_DAC | WRITE_OWNER, 0, &security,
-                               CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr));
+  // Others may not open it, but it may be renamed while it is open: it
+  // stays open, and so held against a clean-up of stale temporaries, until
+  // it has taken the target's place.
+  Handle created(::CreateFileW(wide.c_str(), GENERIC_WRITE | READ_CONTROL | WRITE_DAC | WRITE_OWNER, FILE_SHARE_DELETE,
+                               &security, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr));
   if (!created.IsOpen()) return LastError();
   file = std::make_unique<Win32WritableFile>(std::move(created), wide.substr(0, wide.find_last_of(L'\\') + 1));
   return 0;

@@ -35,6 +35,15 @@ std::string TemporaryPrefix(const std::string& leaf) {
   return prefix;
 }
 
+// A failure of writing, with the system's reason.
+[[noreturn]] void FailWrite(const Env& env, SystemError error) {
+  throw FileError::WithoutPath("Stream write error. %s", error, env.ErrorText(error));
+}
+
+bool SameFile(const FileInfo& one, const FileInfo& other) {
+  return one.kind == other.kind && one.device == other.device && one.id == other.id;
+}
+
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 
 // Whether name is one of the temporary names that TemporaryName gives with
@@ -95,6 +104,8 @@ struct FileReplacement::Impl {
   [[noreturn]] void FailCreate(SystemError error) const {
     throw FileFailure(env_, "Cannot create file \"%s\". %s", fileName_, error);
   }
+  SystemError OpenTarget();
+  bool IsAt(WritableFile& file, const std::string& name);
   void RemoveStaleTemporaries();
   void CreateNewFile(NewFileKind kind);
   SystemError CreateUnderTemporaryName();
@@ -125,7 +136,7 @@ struct FileReplacement::Impl {
 FileReplacement::Impl::Impl(const std::string& fileName, NewFileKind kind, Env& env)
     : fileName_(fileName), env_(env) {
   if (const SystemError error = env_.ResolveSavePath(fileName_, path_)) FailCreate(error);
-  if (const SystemError error = env_.OpenForSave(path_.path, target_)) FailCreate(error);
+  if (const SystemError error = RetryWhileBusy(env_, [this] { return OpenTarget(); })) FailCreate(error);
   FileInfo old;
   if (target_) {
     if (const SystemError error = target_->Info(old)) FailCreate(error);
@@ -144,10 +155,33 @@ FileReplacement::Impl::Impl(const std::string& fileName, NewFileKind kind, Env& 
   CreateNewFile(kind);
 }
 
-// What earlier saves of this file left behind when they were cut short.
+// Opens the file in place and holds it by an exclusive lock against the
+// project's other saves and loads of it, until the new content has taken
+// its place; a busy error while another holds it, or while another save
+// puts a new file in its place.
+SystemError FileReplacement::Impl::OpenTarget() {
+  target_.reset();
+  if (const SystemError error = env_.OpenForSave(path_.path, target_)) return error;
+  if (!target_) return 0;
+  // A file system without locks leaves the file unlocked.
+  if (const SystemError error = target_->Lock(LockKind::Exclusive); env_.IsBusy(error)) return error;
+  // A save that held the lock before may have put a new file in the place
+  // of the one opened here.
+  return IsAt(*target_, path_.path) ? 0 : env_.BusyError();
+}
+
+// Whether name still leads to file.
+bool FileReplacement::Impl::IsAt(WritableFile& file, const std::string& name) {
+  FileInfo held;
+  FileInfo named;
+  return file.Info(held) == 0 && env_.NameInfo(name, named) == 0 && SameFile(held, named);
+}
+
+// What earlier saves of this file left behind when they were cut short: a
+// temporary that a live save holds is left alone.
 void FileReplacement::Impl::RemoveStaleTemporaries() {
   for (const std::string& name : env_.FolderNames(path_.folder)) {
-    if (IsTemporaryOf(name, prefix_)) env_.RemoveFile(path_.folder + name);
+    if (IsTemporaryOf(name, prefix_)) env_.RemoveUnheldFile(path_.folder + name);
   }
 }
 
@@ -159,7 +193,12 @@ void FileReplacement::Impl::CreateNewFile(NewFileKind kind) {
   // not be readable by them either; a file that replaces nothing is the
   // user's as any new file would be.
   const bool privateFile = target_ != nullptr;
-  if (kind != NewFileKind::UnnamedWherePossible || env_.CreateUnnamedFile(path_.folder, privateFile, file_) != 0) {
+  if (kind == NewFileKind::UnnamedWherePossible && env_.CreateUnnamedFile(path_.folder, privateFile, file_) == 0) {
+    // Held before it has a name, so that no clean-up takes it for stale.
+    // Nothing can hold it before; on a file system without locks, clean-ups
+    // remove nothing.
+    [[maybe_unused]] const SystemError locked = file_->Lock(LockKind::Exclusive);
+  } else {
     if (const SystemError error = CreateUnderTemporaryName()) {
       if (!target_ || !env_.FolderRefuses(error)) FailCreate(error);
       OpenInPlace();
@@ -172,16 +211,25 @@ void FileReplacement::Impl::CreateNewFile(NewFileKind kind) {
   }
 }
 
-// Creates the named new file under the first free temporary name.
+// Creates the named new file under the first free temporary name, held by
+// a lock against the clean-up of other saves.
 SystemError FileReplacement::Impl::CreateUnderTemporaryName() {
   for (int attempt = 0;; ++attempt) {
     const std::string name = path_.folder + TemporaryName(prefix_, random_);
     const SystemError error = env_.CreateNamedFile(name, target_ != nullptr, file_);
     if (error == 0) {
-      temporary_ = name;
-      return 0;
+      // Between its creation and the lock, another save's clean-up may have
+      // taken it for stale and removed it: then it is let go, and another
+      // name is tried.
+      if (!env_.IsBusy(file_->Lock(LockKind::Exclusive)) && IsAt(*file_, name)) {
+        temporary_ = name;
+        return 0;
+      }
+      file_.reset();
+      if (attempt == 100) return env_.BusyError();
+    } else if (!env_.IsNameTaken(error) || attempt == 100) {
+      return error;
     }
-    if (!env_.IsNameTaken(error) || attempt == 100) return error;
   }
 }
 
@@ -215,9 +263,9 @@ void FileReplacement::Impl::Write(std::string_view bytes) {
     newContent_ += bytes;
     return;
   }
-  if (file_->Write(bytes) != 0) {
+  if (const SystemError error = file_->Write(bytes)) {
     acceptsWrites_ = false;
-    throw Error(kStreamWriteError);
+    FailWrite(env_, error);
   }
 }
 
@@ -231,16 +279,18 @@ void FileReplacement::Impl::Commit() {
     CommitInPlace();
     return;
   }
-  if (file_->Sync() != 0) throw Error(kStreamWriteError);
+  if (const SystemError error = file_->Sync()) FailWrite(env_, error);
   if (const SystemError error = file_->TakePermissions(access_.get())) FailCreate(error);
   if (temporary_.empty()) NameNewFile();
-  [[maybe_unused]] const SystemError closed = file_->Close();
+  // The new file and the old one stay held until the new one stands in the
+  // old one's place.
   if (temporary_ != path_.path) {
     if (const SystemError error = env_.ReplaceFile(temporary_, path_.path, target_.get())) FailCreate(error);
   }
   temporary_.clear();
+  [[maybe_unused]] const SystemError closed = file_->Close();
   target_.reset();
-  if (env_.SyncFolder(path_.folder) != 0) throw Error(kStreamWriteError);
+  if (const SystemError error = env_.SyncFolder(path_.folder)) FailWrite(env_, error);
 }
 
 // Names the complete unnamed new file: when there is no file to replace, with
@@ -272,15 +322,17 @@ void FileReplacement::Impl::NameNewFile() {
 // What could not be written back is found out before the file is touched.
 void FileReplacement::Impl::CommitInPlace() {
   const std::uint64_t largest = std::max(oldContent_.size(), newContent_.size());
-  if (target_->RoomFor(largest) != 0) throw Error(kStreamWriteError);
+  if (const SystemError error = target_->RoomFor(largest)) FailWrite(env_, error);
   // Emptying the file is where creating it would have failed; nothing of it
   // has changed yet.
   if (const SystemError error = target_->Empty()) FailCreate(error);
-  if (target_->Write(newContent_) != 0 || target_->Sync() != 0) {
+  SystemError error = target_->Write(newContent_);
+  if (error == 0) error = target_->Sync();
+  if (error != 0) {
     // The old content goes back, as much of it as the disk takes; the
     // failure is reported either way.
     if (target_->Empty() == 0 && target_->Write(oldContent_) == 0) target_->Sync();
-    throw Error(kStreamWriteError);
+    FailWrite(env_, error);
   }
   [[maybe_unused]] const SystemError closed = target_->Close();
 }

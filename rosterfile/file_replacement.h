@@ -21,16 +21,32 @@ enum class NewFileKind { UnnamedWherePossible, Named };
 // target and creates the new file; Write adds bytes to it; Commit flushes it
 // to the disk and only then puts it in the target's place with one rename,
 // so an existing file is never left half written. A symbolic link is
-// followed: the file it names is replaced. Temporaries that earlier saves of
-// the same file left behind (a process killed during a save) are removed.
+// followed: the file it names is replaced (or, for a link to nothing,
+// created), but on a POSIX system never a link that the kernel's protection
+// of shared sticky folders would refuse to follow, whatever its setting: a
+// link in a sticky folder that anyone may write, owned by neither the
+// folder's owner nor the saver ("Permission denied").
+//
+// The file to replace is held by an exclusive lock (Windows: opened for
+// writing, sharing only reading) from the constructor until the new content
+// stands in its place, so that the project's own loads (ReadFileInPieces)
+// and saves of it wait meanwhile; a save finds a file that another holds by
+// waiting up to kBusyWait, then fails as for a file that another program
+// holds. The new file is held the same way until it has taken the target's
+// place, so that the clean-up of another save never takes it for stale:
+// temporaries that earlier saves of the same file left behind (a process
+// killed during a save) are removed when nothing holds them.
 //
 // Who may use the file stays as it was. The new file takes over the old
-// one's owner where the user may give files away (else it is the saver's),
-// its group, permission bits, access ACL and the user's extended attributes
-// (user.*) on a POSIX system; its owner, group, DACL and attributes (hidden,
-// system, not indexed; the archive bit set as for any changed file) on
-// Windows. Until just before the rename the new file of an existing file is
-// readable by its owner only.
+// one's owner and group, permission bits, access ACL and the user's
+// extended attributes (user.*), and keeps none of the attributes that the
+// old file lacks (the entries of the folder's default ACL) on a POSIX
+// system; its owner, group, DACL and attributes (hidden, system, not
+// indexed; the archive bit set as for any changed file) on Windows. Where
+// the owner cannot be given to a new file (a save by another user, who may
+// not give files away), the file is rewritten in place, so that it stays
+// its owner's and its owner may always write it. Until just before the
+// rename the new file of an existing file is readable by its owner only.
 // On a POSIX system, an unnamed new file is first linked to a hidden name for
 // that rename, since a link cannot replace a file: a death between the two
 // calls leaves that complete file behind. Where there is no file to replace,
@@ -42,8 +58,8 @@ enum class NewFileKind { UnnamedWherePossible, Named };
 // Rewriting in place. Some targets are written over instead of replaced: a
 // file with more than one hard link (a new file would take the place of one
 // name only, and the others would keep the old content); a file whose group,
-// owner, ACL or attributes a new file could not be given (a group the user
-// is not in); a file that the user may write in a folder where no new file
+// owner, ACL or attributes a new file could not be given (another user's
+// file, a group the user is not in); a file that the user may write in a folder where no new file
 // can be made (the folder refuses it: EACCES, EPERM, EROFS on a POSIX
 // system; access denied on Windows) or where no other user's file may be
 // replaced (a sticky folder). The constructor then reads the file's old
@@ -70,11 +86,14 @@ enum class NewFileKind { UnnamedWherePossible, Named };
 //                                  system would let write it; so do a
 //                                  folder of that name, a file that another
 //                                  program holds open without sharing it,
-//                                  and a bad path);
-//   "Stream write error"           writing or flushing fails (a full disk, a
-//                                  file size limit: SIGXFSZ is held off so
-//                                  that the limit fails the write instead of
-//                                  ending the process).
+//                                  or that another save holds longer than
+//                                  kBusyWait, a refused link, and a bad
+//                                  path);
+//   "Stream write error. %s"       writing or flushing fails, with the
+//                                  system's reason (a full disk, a file size
+//                                  limit: SIGXFSZ is held off so that the
+//                                  limit fails the write instead of ending
+//                                  the process); a FileError without a path.
 class FileReplacement {
  public:
   // Over the calls of env, which must outlive the replacement.

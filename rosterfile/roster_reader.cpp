@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <new>
@@ -18,13 +19,25 @@
 namespace tolvaro {
 namespace {
 
+// The most memory a load takes for each byte of its file: the pieces of
+// the file, a record gathered whole from them, and the records built (a
+// file as the writer makes it takes about three times its size).
+constexpr std::uint64_t kLoadBytesPerFileByte = 4;
+
 // A file whose records do not fit in the memory the process may use. The
 // path stays apart from the Windows-1251 text, like in every file failure.
-[[noreturn]] void FailTooLarge(const std::string& fileName) {
-  const rosterfile::Env& env = rosterfile::SystemEnv();
+[[noreturn]] void FailTooLarge(const rosterfile::Env& env, const std::string& fileName) {
   throw rosterfile::FileFailure(
       env, "Файл \"%s\" слишком велик: для его загрузки не хватает памяти. Список персонажей не изменён."_cp1251,
       fileName, env.OutOfMemoryError());
+}
+
+// A file that a program which takes no lock wrote while it was read.
+[[noreturn]] void FailChanged(const rosterfile::Env& env, const std::string& fileName) {
+  throw rosterfile::FileFailure(
+      env,
+      "Файл \"%s\" изменился, пока его читали: его записывает другая программа. Список персонажей не изменён."_cp1251,
+      fileName, env.BusyError());
 }
 
 // The content of a table with the fields of fields, built from the pieces
@@ -45,18 +58,21 @@ std::unique_ptr<PersTable> RosterOf(const PersTable& fields, std::span<const std
 }  // namespace
 
 std::unique_ptr<PersTable> ReadRoster(const PersTable& fields, const std::string& fileName) {
+  rosterfile::Env& env = rosterfile::SystemEnv();
   try {
     std::optional<std::vector<rosterfile::FilePiece>> pieces =
-        rosterfile::ReadFileInPieces(rosterfile::SystemEnv(), fileName);
+        rosterfile::ReadFileInPieces(env, fileName, env.AvailableMemory() / kLoadBytesPerFileByte);
     if (!pieces) return nullptr;
     std::vector<std::string_view> views;
     views.reserve(pieces->size());
     for (const rosterfile::FilePiece& piece : *pieces) views.push_back(piece.View());
     return RosterOf(fields, views, [&pieces](std::size_t piece) { (*pieces)[piece].bytes.reset(); });
   } catch (const std::bad_alloc&) {
-    FailTooLarge(fileName);
+    FailTooLarge(env, fileName);
   } catch (const std::length_error&) {
-    FailTooLarge(fileName);
+    FailTooLarge(env, fileName);
+  } catch (const rosterfile::FileChangedWhileRead&) {
+    FailChanged(env, fileName);
   }
 }
 

@@ -113,7 +113,7 @@ TEST_P(Replacement, WriteFaultLeavesTheFolderAsItWas) {
       file.Commit();
     });
   });
-  EXPECT_EQ(outcome, "Stream write error");
+  EXPECT_EQ(outcome, "Stream write error. File too large");
   EXPECT_EQ(TargetContent(), OldContent());
   EXPECT_TRUE(OtherNames().empty());
 }
