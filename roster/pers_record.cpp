@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "roster/pers_table.h"
+
 namespace tolvaro {
 namespace {
 

@@ -16,9 +16,18 @@ namespace {
 
 constexpr std::int32_t kMaxId = std::numeric_limits<std::int32_t>::max();
 
+// Whether every one of count source fields lands at its own position.
+bool IsIdentity(const std::vector<int>& targetOf, std::size_t count) {
+  if (targetOf.size() != count) return false;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (targetOf[i] != static_cast<int>(i)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-PersTable::PersTable(std::string name) : name_(std::move(name)) {
+PersTable::PersTable(std::string name) : name_(std::move(name)), records_(std::make_shared<Records>()) {
   FieldDef recId;
   recId.name = PersFieldName(kRecId);
   recId.kind = FieldKind::Integer;
@@ -53,6 +62,17 @@ TableField PersTable::FieldByName(std::string_view name) {
   return TableField(*this, index);
 }
 
+FieldReader PersTable::Field(int index) const {
+  if (index < 0 || index >= FieldCount()) throw std::out_of_range("field index");
+  return FieldReader(*this, index);
+}
+
+FieldReader PersTable::FieldByName(std::string_view name) const {
+  const int index = FieldIndex(name);
+  if (index < 0) Fail("Field '" + QuotedText(name) + "' not found");
+  return FieldReader(*this, index);
+}
+
 void PersTable::AddField(FieldDef def) {
   if (open_) throw std::logic_error("fields change only while the table is closed");
   if (FieldIndex(def.name) >= 0) throw std::logic_error("field names are unique regardless of case");
@@ -65,7 +85,7 @@ void PersTable::Open() {
   if (open_) return;
   Announce([](TableObserver& o) { o.TableAboutToReset(); });
   open_ = true;
-  records_.clear();
+  records_ = std::make_shared<Records>();
   current_.reset();
   eof_ = true;
   pending_.reset();
@@ -79,12 +99,17 @@ void PersTable::Close() {
   if (!open_) return;
   Announce([](TableObserver& o) { o.TableAboutToReset(); });
   open_ = false;
-  records_.clear();
+  records_ = std::make_shared<Records>();
   current_.reset();
   eof_ = true;
   pending_.reset();
   usedRecIds_.reset();
   Report([](TableObserver& o) { o.TableReset(); });
+}
+
+PersTable::Records& PersTable::Own() {
+  if (records_.use_count() > 1) records_ = std::make_shared<Records>(*records_);
+  return *records_;
 }
 
 // ---- cursor ---------------------------------------------------------------
@@ -110,7 +135,7 @@ void PersTable::First() {
   RequireOpen();
   Settle();
   Announce();
-  if (records_.empty()) {
+  if (records_->empty()) {
     current_.reset();
     eof_ = true;
   } else {
@@ -123,7 +148,7 @@ void PersTable::First() {
 void PersTable::Next() {
   RequireOpen();
   Settle();
-  if (current_ && *current_ + 1 < records_.size()) {
+  if (current_ && *current_ + 1 < records_->size()) {
     Announce();
     ++*current_;
     eof_ = false;
@@ -143,7 +168,7 @@ void PersTable::StartNew(std::size_t place, bool appended) {
   pending.values[0].number = NextRecId();
   pending.insertAt = place;
   if (appended) {
-    if (!records_.empty()) pending.currentBefore = records_.size() - 1;
+    if (!records_->empty()) pending.currentBefore = records_->size() - 1;
   } else {
     pending.currentBefore = current_;
   }
@@ -165,19 +190,19 @@ void PersTable::Insert() {
 void PersTable::Append() {
   RequireOpen();
   Settle();
-  StartNew(records_.size(), true);
+  StartNew(records_->size(), true);
 }
 
 void PersTable::Edit() {
   RequireOpen();
   if (pending_) return;
-  if (records_.empty()) {
+  if (records_->empty()) {
     Insert();
     return;
   }
   Pending pending;
   pending.kind = TableState::Edit;
-  pending.values = records_[*current_];
+  pending.values = (*records_)[*current_];
   pending_ = std::move(pending);
 }
 
@@ -200,7 +225,7 @@ void PersTable::NoteUsedRecId(std::int32_t id) {
     usedRecIds_->insert(id);
   } else if (maxRecId_ == kMaxId) {
     usedRecIds_.emplace();
-    for (const PersRecord& record : records_) usedRecIds_->insert(record[0].number);
+    for (const PersRecord& record : *records_) usedRecIds_->insert(record[0].number);
     usedRecIds_->insert(id);
   }
 }
@@ -209,17 +234,22 @@ void PersTable::ForgetUsedRecId(std::int32_t id) {
   if (usedRecIds_) usedRecIds_->erase(id);
 }
 
-void PersTable::CommitNew(Pending& pending) {
-  const FieldValue& offered = pending.values[0];
+std::int32_t PersTable::TakeRecId(const FieldValue& offered) {
   const bool kept = !offered.isNull && offered.number > maxRecId_;
   const std::int32_t recId = kept ? offered.number : NextRecId();
   if (kept || maxRecId_ < kMaxId) maxRecId_ = recId;
   NoteUsedRecId(recId);
+  return recId;
+}
+
+void PersTable::CommitNew(Pending& pending) {
+  const std::int32_t recId = TakeRecId(pending.values[0]);
   // The insertion either succeeds or changes nothing, and leaves the values
   // pending where it fails; a number issued before it stays issued.
   const std::size_t place = pending.insertAt;
-  records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(place), std::move(pending.values));
-  FieldValue& committed = records_[place][0];
+  Records& records = Own();
+  records.insert(records.begin() + static_cast<std::ptrdiff_t>(place), std::move(pending.values));
+  FieldValue& committed = (*records_)[place][0];
   committed.isNull = false;
   committed.number = recId;
   current_ = place;
@@ -233,7 +263,7 @@ void PersTable::Post() {
   if (pending_->kind == TableState::Insert) {
     CommitNew(*pending_);
   } else {
-    PersRecord& record = records_[*current_];
+    PersRecord& record = Own()[*current_];
     pending_->values[0] = record[0];  // an edit never renumbers a record
     record = std::move(pending_->values);
   }
@@ -272,17 +302,18 @@ void PersTable::Delete() {
     Cancel();
     return;
   }
-  if (records_.empty()) Fail("Cannot perform this operation on an empty dataset");
+  if (records_->empty()) Fail("Cannot perform this operation on an empty dataset");
   const std::size_t row = *current_;
   Announce([row](TableObserver& o) { o.RowAboutToBeRemoved(row); });
   pending_.reset();
-  ForgetUsedRecId(records_[row][0].number);
-  records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(row));
-  if (records_.empty()) {
+  ForgetUsedRecId((*records_)[row][0].number);
+  Records& records = Own();
+  records.erase(records.begin() + static_cast<std::ptrdiff_t>(row));
+  if (records_->empty()) {
     current_.reset();
     eof_ = true;
   } else {
-    current_ = std::min(row, records_.size() - 1);
+    current_ = std::min(row, records_->size() - 1);
     eof_ = false;
   }
   Report([row](TableObserver& o) {
@@ -330,7 +361,7 @@ void PersTable::SwapContent(PersTable& other) {
 
 const PersRecord* PersTable::CurrentRecord() const {
   if (pending_) return &pending_->values;
-  if (current_) return &records_[*current_];
+  if (current_) return &(*records_)[*current_];
   return nullptr;
 }
 
@@ -365,12 +396,13 @@ void PersTable::RestoreRecords(std::size_t at, std::size_t removeCount, std::vec
                                Cursor cursor) {
   Announce([](TableObserver& o) { o.TableAboutToReset(); });
   pending_.reset();
-  const auto first = records_.begin() + static_cast<std::ptrdiff_t>(at);
-  if (removeCount > 0) records_.erase(first, first + static_cast<std::ptrdiff_t>(removeCount));
+  Records& stored = Own();
+  const auto first = stored.begin() + static_cast<std::ptrdiff_t>(at);
+  if (removeCount > 0) stored.erase(first, first + static_cast<std::ptrdiff_t>(removeCount));
   // Not even an empty range: the deque's insert of no elements in its middle
   // moves its elements onto themselves, which empties them.
   if (!records.empty()) {
-    records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(records.begin()),
+    stored.insert(stored.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(records.begin()),
                     std::make_move_iterator(records.end()));
   }
   open_ = cursor.open;
@@ -388,12 +420,12 @@ const PersRecord& PersTable::Row(std::size_t row) const {
   if (pending_) {
     if (pending_->kind == TableState::Insert) {
       if (row == pending_->insertAt) return pending_->values;
-      if (row > pending_->insertAt) return records_.at(row - 1);
+      if (row > pending_->insertAt) return records_->at(row - 1);
     } else if (current_ && row == *current_) {
       return pending_->values;
     }
   }
-  return records_.at(row);
+  return records_->at(row);
 }
 
 std::optional<std::size_t> PersTable::CurrentRow() const {
@@ -406,12 +438,12 @@ void PersTable::GoToRecId(std::int32_t recId) {
   const PersRecord* shown = CurrentRecord();
   if (shown && !(*shown)[0].isNull && (*shown)[0].number == recId) return;
   Settle();
-  const auto found = std::find_if(records_.begin(), records_.end(), [recId](const PersRecord& r) {
+  const auto found = std::find_if(records_->begin(), records_->end(), [recId](const PersRecord& r) {
     return !r[0].isNull && r[0].number == recId;
   });
-  if (found == records_.end()) return;
+  if (found == records_->end()) return;
   Announce();
-  current_ = static_cast<std::size_t>(found - records_.begin());
+  current_ = static_cast<std::size_t>(found - records_->begin());
   eof_ = false;
   Report([](TableObserver& o) { o.CurrentChanged(); });
 }
@@ -447,16 +479,56 @@ void PersTable::CopyFrom(PersTable& source) {
   }
 
   HeldNotifications sourceHeld(source);
-  source.First();
+  source.First();  // settles a pending change of the source
   Open();
-  while (!source.Eof()) {
-    Append();
-    const PersRecord& from = source.records_[*source.current_];
-    for (std::size_t i = 0; i < from.size(); ++i) {
-      if (targetOf[i] >= 0) pending_->values[static_cast<std::size_t>(targetOf[i])] = from[i];
+  if (KeepsEveryRecId(source, targetOf)) {
+    // Every record would be copied unchanged, its RecId included: the copy
+    // shares them until either table changes.
+    records_ = source.records_;
+    if (!records_->empty()) maxRecId_ = records_->back()[0].number;
+  } else {
+    AppendCopies(*source.records_, targetOf);
+  }
+  if (!records_->empty()) {
+    current_ = records_->size() - 1;
+    eof_ = false;
+    source.current_ = source.records_->size() - 1;
+  }
+  source.eof_ = true;
+}
+
+bool PersTable::KeepsEveryRecId(const PersTable& source, const std::vector<int>& targetOf) const {
+  if (!IsIdentity(targetOf, fields_.size())) return false;
+  // The RecId rule keeps an offered number above every one issued so far;
+  // the highest number of all is left to the rule's own bookkeeping.
+  std::int32_t issued = maxRecId_;
+  for (const PersRecord& record : *source.records_) {
+    const FieldValue& recId = record[0];
+    if (recId.isNull || recId.number <= issued || recId.number == kMaxId) return false;
+    issued = recId.number;
+  }
+  return true;
+}
+
+void PersTable::AppendCopies(const Records& from, const std::vector<int>& targetOf) {
+  Records& records = Own();
+  // Each record is appended and posted as Append, a write of every field and
+  // Post would do it, without the pending record in between.
+  const bool sameFields = IsIdentity(targetOf, fields_.size());
+  for (const PersRecord& record : from) {
+    PersRecord copy;
+    if (sameFields) {
+      copy = record;
+    } else {
+      copy.resize(fields_.size());
+      for (std::size_t i = 0; i < record.size(); ++i) {
+        if (targetOf[i] >= 0) copy[static_cast<std::size_t>(targetOf[i])] = record[i];
+      }
     }
-    Post();
-    source.Next();
+    const std::int32_t recId = TakeRecId(copy[0]);
+    copy[0].isNull = false;
+    copy[0].number = recId;
+    records.push_back(std::move(copy));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,12 +11,11 @@
 #include <vector>
 
 #include "roster/field_value.h"
+#include "roster/pers_record.h"
 #include "roster/table_field.h"
 #include "roster/table_observer.h"
 
 namespace tolvaro {
-
-using PersRecord = std::vector<FieldValue>;
 
 enum class TableState { Browse, Edit, Insert };
 
@@ -38,11 +38,9 @@ class PersTable {
   const FieldDef& Def(int index) const { return fields_.at(static_cast<std::size_t>(index)); }
   TableField Field(int index);
   TableField FieldByName(std::string_view name);
-  // The same fields for reading only.
-  const TableField Field(int index) const { return const_cast<PersTable*>(this)->Field(index); }
-  const TableField FieldByName(std::string_view name) const {
-    return const_cast<PersTable*>(this)->FieldByName(name);
-  }
+  // The same fields of a table that may only be read, for reading only.
+  FieldReader Field(int index) const;
+  FieldReader FieldByName(std::string_view name) const;
   std::optional<TableField> FindField(std::string_view name);
   int FieldIndex(std::string_view name) const;  // -1 when there is none
   // Adds a field at the end. REQUIRES: the table is closed and has no field
@@ -55,7 +53,7 @@ class PersTable {
   bool IsOpen() const { return open_; }
 
   // Records and cursor.
-  std::size_t RecordCount() const { return records_.size(); }
+  std::size_t RecordCount() const { return records_->size(); }
   void First();
   void Next();
   bool Eof() const { return eof_; }
@@ -91,10 +89,16 @@ class PersTable {
   const PersRecord* CurrentRecord() const;
 
   // The committed record at a position, whatever change is pending.
-  const PersRecord& Record(std::size_t position) const { return records_.at(position); }
+  const PersRecord& Record(std::size_t position) const { return records_->at(position); }
+
+  // The committed records in order. Shared, they stay as they are for whoever
+  // holds them, whatever the table does next: a change of the table takes a
+  // copy of its own first where they are shared.
+  using Records = std::deque<PersRecord>;
+  std::shared_ptr<const Records> Share() const { return records_; }
 
   // Display rows for bound controls; reading them never moves the cursor.
-  std::size_t RowCount() const { return records_.size() + (IsInserting() ? 1 : 0); }
+  std::size_t RowCount() const { return records_->size() + (IsInserting() ? 1 : 0); }
   const PersRecord& Row(std::size_t row) const;
   std::optional<std::size_t> CurrentRow() const;
   // A bound control chose the row showing this RecId: the cursor rule runs,
@@ -145,16 +149,26 @@ class PersTable {
     std::optional<std::size_t> currentBefore;   // new record: current before Insert
   };
 
+  // The records for a change, no longer shared with any other holder.
+  Records& Own();
   bool IsInserting() const { return pending_ && pending_->kind == TableState::Insert; }
   void RequireOpen() const;
   [[noreturn]] void Fail(std::string_view message) const;
   PersRecord BlankRecord() const;
   void StartNew(std::size_t place, bool appended);
+  // The RecId rule at a commit: the number a new record offering offered
+  // gets, which becomes the highest one issued.
+  std::int32_t TakeRecId(const FieldValue& offered);
   void CommitNew(Pending& pending);
   std::int32_t NextRecId();    // MaxRecId + 1, or a free number once it is saturated
   void NoteUsedRecId(std::int32_t id);
   void ForgetUsedRecId(std::int32_t id);
   void WriteValue(int field, FieldValue value);
+  // CopyFrom's parts: whether the copy keeps every record of source as it
+  // is, each source field landing where targetOf says; and the copies of
+  // records appended to this open table as posts would append them.
+  bool KeepsEveryRecId(const PersTable& source, const std::vector<int>& targetOf) const;
+  void AppendCopies(const Records& from, const std::vector<int>& targetOf);
 
   // Every change that observers see is announced before it is made, with
   // what the change announces (a row about to be inserted or removed, a
@@ -173,7 +187,8 @@ class PersTable {
   std::string name_;
   std::vector<FieldDef> fields_;
   bool open_ = false;
-  std::deque<PersRecord> records_;
+  // Never null; shared with copies of the table that hold the same records.
+  std::shared_ptr<Records> records_;
   std::optional<std::size_t> current_;
   bool eof_ = true;
   std::optional<Pending> pending_;

@@ -15,11 +15,11 @@ double RoundHalfEven(double value) {
   return std::nearbyint(value);
 }
 
-const FieldDef& TableField::Def() const { return table_->Def(index_); }
+const FieldDef& FieldReader::Def() const { return table_->Def(index_); }
 
-const FieldValue& TableField::Value() const { return table_->CurrentValue(index_); }
+const FieldValue& FieldReader::Value() const { return table_->CurrentValue(index_); }
 
-bool TableField::IsNull() const { return Value().isNull; }
+bool FieldReader::IsNull() const { return Value().isNull; }
 
 double ValueAsFloat(FieldKind kind, const FieldValue& value) {
   if (value.isNull) return 0.0;
@@ -40,9 +40,11 @@ std::string ValueAsString(FieldKind kind, const FieldValue& value) {
   return value.text;
 }
 
-double TableField::AsFloat() const { return ValueAsFloat(Kind(), Value()); }
+double FieldReader::AsFloat() const { return ValueAsFloat(Kind(), Value()); }
 
-std::string TableField::AsString() const { return ValueAsString(Kind(), Value()); }
+std::string FieldReader::AsString() const { return ValueAsString(Kind(), Value()); }
+
+TableField::TableField(PersTable& table, int index) : FieldReader(table, index), table_(&table) {}
 
 void TableField::SetAsFloat(double value) {
   if (Kind() == FieldKind::Text) {
@@ -59,7 +61,7 @@ void TableField::SetAsFloat(double value) {
   FieldValue stored;
   stored.isNull = false;
   stored.number = static_cast<std::int32_t>(rounded);
-  table_->WriteValue(index_, std::move(stored));
+  table_->WriteValue(Index(), std::move(stored));
 }
 
 void TableField::SetAsString(std::string_view text) {
@@ -77,9 +79,9 @@ void TableField::SetAsString(std::string_view text) {
     stored.isNull = false;
     stored.text = std::string(text);
   }
-  table_->WriteValue(index_, std::move(stored));
+  table_->WriteValue(Index(), std::move(stored));
 }
 
-void TableField::Clear() { table_->WriteValue(index_, FieldValue{}); }
+void TableField::Clear() { table_->WriteValue(Index(), FieldValue{}); }
 
 }  // namespace tolvaro

@@ -19,22 +19,32 @@ double RoundHalfEven(double value);
 double ValueAsFloat(FieldKind kind, const FieldValue& value);
 std::string ValueAsString(FieldKind kind, const FieldValue& value);
 
-// A field of a table, read and written on the table's current record.
-// Reading without a current record gives null. Writing needs a pending change.
-class TableField {
+// A field of a table's current record, for reading only. Reading without a
+// current record gives null.
+class FieldReader {
  public:
-  TableField(PersTable& table, int index) : table_(&table), index_(index) {}
+  FieldReader(const PersTable& table, int index) : table_(&table), index_(index) {}
 
   int Index() const { return index_; }
   const FieldDef& Def() const;
   const std::string& Name() const { return Def().name; }
   FieldKind Kind() const { return Def().kind; }
-  PersTable& Table() const { return *table_; }
 
   bool IsNull() const;
   double AsFloat() const;
   std::string AsString() const;
   const FieldValue& Value() const;
+
+ private:
+  const PersTable* table_;
+  int index_;
+};
+
+// A field of a table's current record, read and written. Writing needs a
+// pending change. Only a table that may be written hands one out.
+class TableField : public FieldReader {
+ public:
+  TableField(PersTable& table, int index);
 
   // Rounds to the nearest whole number, an exact half to the even neighbour.
   void SetAsFloat(double value);
@@ -45,7 +55,6 @@ class TableField {
 
  private:
   PersTable* table_;
-  int index_;
 };
 
 }  // namespace tolvaro

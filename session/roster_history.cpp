@@ -25,25 +25,28 @@ std::size_t TableBytes(const PersTable& table) {
 
 }  // namespace
 
-RosterHistory::RosterHistory(PersTable& table, std::size_t limitBytes) : table_(table), limit_(limitBytes) {}
+RosterHistory::RosterHistory(PersTable& table, std::string& fileName, std::size_t limitBytes)
+    : table_(table), fileName_(fileName), limit_(limitBytes) {}
 
 void RosterHistory::AddRecordsStep(StepInfo info, std::size_t at, std::vector<PersRecord> removed,
-                                   std::size_t insertedCount, PersTable::Cursor before) {
+                                   std::size_t insertedCount, PersTable::Cursor before, PersTable::Cursor after) {
   Step step;
   step.info = std::move(info);
   step.at = at;
   step.gone = std::move(removed);
   step.thereCount = insertedCount;
   step.cursorGone = std::move(before);
+  step.cursorThere = std::move(after);
   step.bytes = sizeof(Step) + RecordsBytes(step.gone);
   Push(std::move(step));
 }
 
-void RosterHistory::AddLoadStep(StepInfo info, std::unique_ptr<PersTable> previous) {
+void RosterHistory::AddLoadStep(StepInfo info, std::unique_ptr<PersTable> previous, std::string previousFile) {
   Step step;
   step.info = std::move(info);
   step.bytes = sizeof(Step) + TableBytes(*previous);
   step.other = std::move(previous);
+  step.otherFile = std::move(previousFile);
   Push(std::move(step));
 }
 
@@ -80,26 +83,26 @@ void RosterHistory::Apply(Step& step) {
   bytes_ -= step.bytes;
   if (step.other) {
     table_.SwapContent(*step.other);
+    std::swap(fileName_, step.otherFile);
     step.bytes = sizeof(Step) + TableBytes(*step.other);
   } else {
     std::vector<PersRecord> there;
     there.reserve(step.thereCount);
     for (std::size_t row = step.at; row < step.at + step.thereCount; ++row) there.push_back(table_.Record(row));
-    PersTable::Cursor cursorThere = table_.CursorNow();
     const std::size_t goneCount = step.gone.size();
-    table_.RestoreRecords(step.at, step.thereCount, std::move(step.gone), std::move(step.cursorGone));
-    step.gone = std::move(there);
+    table_.RestoreRecords(step.at, step.thereCount, std::exchange(step.gone, std::move(there)), step.cursorGone);
     step.thereCount = goneCount;
-    step.cursorGone = std::move(cursorThere);
+    std::swap(step.cursorGone, step.cursorThere);
     step.bytes = sizeof(Step) + RecordsBytes(step.gone);
   }
   bytes_ += step.bytes;
 }
 
 void RosterHistory::Trim() {
-  std::size_t drop = 0;
-  while (bytes_ > limit_ && done_.size() - drop > 1) bytes_ -= done_[drop++].bytes;
-  done_.erase(done_.begin(), done_.begin() + static_cast<std::ptrdiff_t>(drop));
+  while (bytes_ > limit_ && done_.size() > 1) {
+    bytes_ -= done_.front().bytes;
+    done_.pop_front();
+  }
 }
 
 }  // namespace tolvaro

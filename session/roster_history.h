@@ -1,49 +1,41 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "roster/pers_table.h"
+#include "session/step_info.h"
 
 namespace tolvaro {
 
-// What a step of the user did to the roster, for naming it in a menu.
-enum class StepKind { NewCharacter, DeleteCharacter, EditField, Load };
-
-struct StepInfo {
-  StepKind kind = StepKind::EditField;
-  int field = -1;         // EditField: the field written
-  std::string character;  // DeleteCharacter, EditField: the character's name, or its player's
-  std::string fileName;   // Load: the file as the user chose it
-
-  friend bool operator==(const StepInfo&, const StepInfo&) = default;
-};
-
 // The steps of the user on one table that can be taken back and done again.
 // A step is either a run of records replaced at one place (a new character,
-// a delete, an edit) with the cursor before and after it, or a whole content
-// swapped (a load). Undoing puts back exactly the records, RecId values,
-// cursor and numbering as they were before the step; redoing, as they were
-// after it.
+// a delete, an entry) with the cursor before and after it, or a whole
+// content swapped (a load), with the roster's own file: the file last loaded
+// or saved, which the session keeps in the string the history is given. Undoing puts back
+// exactly the records, RecId values, cursor and numbering as they were before
+// the step; redoing, as they were after it.
 //
 // The history is bounded by the memory its steps hold: once they hold more
-// than the limit, the oldest go; the newest step is kept whatever it holds.
+// than the limit, the oldest go, each in constant time; the newest step is
+// kept whatever it holds.
 class RosterHistory {
  public:
   static constexpr std::size_t kDefaultLimit = std::size_t{256} << 20;
 
-  explicit RosterHistory(PersTable& table, std::size_t limitBytes = kDefaultLimit);
+  RosterHistory(PersTable& table, std::string& fileName, std::size_t limitBytes = kDefaultLimit);
 
   // Records a change of records at position at: removed were there before
   // it, with the cursor before; the insertedCount records from at are there
-  // now. REQUIRES: no change is pending in the table.
+  // now, with the cursor after. REQUIRES: no change is pending in the table.
   void AddRecordsStep(StepInfo info, std::size_t at, std::vector<PersRecord> removed, std::size_t insertedCount,
-                      PersTable::Cursor before);
-  // Records a load: previous holds the content the table held before it.
-  void AddLoadStep(StepInfo info, std::unique_ptr<PersTable> previous);
+                      PersTable::Cursor before, PersTable::Cursor after);
+  // Records a load: previous holds the content the table held before it,
+  // previousFile the roster's own file then.
+  void AddLoadStep(StepInfo info, std::unique_ptr<PersTable> previous, std::string previousFile);
 
   const StepInfo* NextUndo() const;
   const StepInfo* NextRedo() const;
@@ -54,18 +46,20 @@ class RosterHistory {
 
   std::size_t Bytes() const { return bytes_; }
   std::size_t UndoCount() const { return done_.size(); }
-  std::size_t RedoCount() const { return undone_.size(); }
 
  private:
   struct Step {
     StepInfo info;
     std::size_t at = 0;
     // Seen from the side the table is on: what turning the step about puts
-    // back, and how many records it takes away at the step's place.
+    // back, how many records it takes away at the step's place, and where
+    // the table stands on each side.
     std::vector<PersRecord> gone;
     std::size_t thereCount = 0;
     PersTable::Cursor cursorGone;
+    PersTable::Cursor cursorThere;
     std::unique_ptr<PersTable> other;  // a load: the content swapped with the table's
+    std::string otherFile;  // a load: the roster's own file on the other side
     std::size_t bytes = 0;
   };
 
@@ -75,8 +69,9 @@ class RosterHistory {
   void Trim();
 
   PersTable& table_;
+  std::string& fileName_;
   std::size_t limit_;
-  std::vector<Step> done_;    // oldest first
+  std::deque<Step> done_;    // oldest first
   std::vector<Step> undone_;  // the next to redo last
   std::size_t bytes_ = 0;
 };

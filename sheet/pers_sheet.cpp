@@ -32,12 +32,12 @@ constexpr const char* kCellOpen = "[td id=oknt_bt align=center]";
 std::vector<std::string> PersSheetLines(const PersTable& table) {
   // By name: a list that was never filled has no fields, and the lookup's
   // failure is the sheet's.
-  const TableField login = table.FieldByName(PersFieldName(kLogin));
-  const TableField name = table.FieldByName(PersFieldName(kName));
-  std::vector<TableField> rowFields;
+  const FieldReader login = table.FieldByName(PersFieldName(kLogin));
+  const FieldReader name = table.FieldByName(PersFieldName(kName));
+  std::vector<FieldReader> rowFields;
   rowFields.reserve(kRows.size());
   for (const SheetRow& row : kRows) rowFields.push_back(table.FieldByName(PersFieldName(row.field)));
-  const TableField description = table.FieldByName(PersFieldName(kD));
+  const FieldReader description = table.FieldByName(PersFieldName(kD));
 
   std::vector<std::string> lines;
   lines.reserve(12);

@@ -5,10 +5,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QModelIndex>
 #include <algorithm>
 #include <vector>
 
+#include "ui/models/duel_list_model.h"
+#include "ui/models/grid_filter_proxy.h"
 #include "ui/models/pers_field_table.h"
+#include "ui/models/session_signals.h"
 #include "ui/page_area.h"
 #include "ui/widgets/check_group.h"
 #include "ui/widgets/failure_box.h"
@@ -112,11 +116,16 @@ DuelSidePanel BuildSide(tolvaro::RosterSession& session, tolvaro::DuelList list,
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
-  side.grBat = new PersGrid(session.Bat(list), DuelListColumns(), side.gbBat);
+  side.list = new DuelListModel(DuelListColumns());
+  side.list->Show(session.View().DuelListNow(list));
+  side.grBat = new PersGrid(side.list, side.gbBat);
   side.grBat->setObjectName(names.grBat);
   PersGrid* grid = side.grBat;
-  QObject::connect(grid, &PersGrid::RecordChosen, grid, [grid, &session, list](qint32 recId) {
+  DuelListModel* model = side.list;
+  QObject::connect(grid, &PersGrid::RecordChosen, grid, [grid, model, &session, list](qint32 recId) {
     RunShowingFailure(*grid, [&] { session.ChooseDuelCharacter(list, recId); });
+    const QModelIndex chosen = grid->currentIndex();
+    if (chosen.isValid()) model->SetCurrentRow(grid->Proxy()->mapToSource(chosen).row());
   });
   side.grBat->setAccessibleName(side.gbBat->accessibleName());
   layout->addWidget(side.grBat, 1);
@@ -164,9 +173,11 @@ tolvaro::DuelChoice DuelChoiceOf(const DuelSidePanel& panel) {
 
 }  // namespace
 
-DuelPage::DuelPage(tolvaro::RosterSession& session, QWidget* parent) : ScrollingPage(parent), session_(session) {
+DuelPage::DuelPage(tolvaro::RosterSession& session, QWidget* parent)
+    : ScrollingPage(parent), session_(session), notices_(new SessionSignals(session.View(), this)) {
   setObjectName("tsBat");
   setAccessibleName(QStringLiteral("Мочильня"));
+  connect(notices_, &SessionSignals::ListsRefilled, this, &DuelPage::ShowLists);
 }
 
 void DuelPage::Build() {
@@ -202,8 +213,8 @@ void DuelPage::Build() {
   commandLayout->addWidget(btPersPrint);
   commandLayout->addStretch(1);
 
-  connect(btBatRes, &QPushButton::clicked, this, &DuelPage::DuelPressed);
-  connect(btPersPrint, &QPushButton::clicked, this, &DuelPage::SheetPressed);
+  connect(btBatRes, &QPushButton::clicked, this, &DuelPage::btBatResClick);
+  connect(btPersPrint, &QPushButton::clicked, this, &DuelPage::btPersPrintClick);
 
   // A page already on the screen shows its new controls now, before it is
   // next drawn, rather than a pass of the event loop later.
@@ -218,12 +229,27 @@ std::vector<QWidget*> DuelPage::TabStops() const {
   return stops;
 }
 
-tolvaro::DuelChoice DuelPage::FirstChoice() const { return DuelChoiceOf(left); }
+void DuelPage::Enter() {
+  RunShowingFailure(*this, [this] { session_.RefillDuelLists(); });
+}
 
-tolvaro::DuelChoice DuelPage::SecondChoice() const { return DuelChoiceOf(right); }
+void DuelPage::ShowLists() {
+  if (!IsBuilt()) return;  // built from the lists as they stand then
+  left.list->Show(session_.View().DuelListNow(tolvaro::DuelList::First));
+  right.list->Show(session_.View().DuelListNow(tolvaro::DuelList::Second));
+}
 
-void DuelPage::ShowResult(const std::vector<std::string>& lines) { mmBatRes->ShowLines(lines); }
+void DuelPage::btBatResClick() {
+  RunShowingFailure(*this, [this] {
+    // A failure leaves the memo as it was; the draws it took stay used.
+    mmBatRes->ShowMemoText(session_.DuelReportText(DuelChoiceOf(left), DuelChoiceOf(right)));
+  });
+}
 
-void DuelPage::ClearResult() { mmBatRes->clear(); }
+void DuelPage::btPersPrintClick() {
+  // Emptied first: a list without the character fields leaves it empty.
+  mmBatRes->clear();
+  RunShowingFailure(*this, [this] { mmBatRes->ShowMemoText(session_.SheetText()); });
+}
 
 }  // namespace tolvaro::ui

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QWidget>
-#include <string>
 #include <vector>
 
 #include "session/roster_session.h"
@@ -13,10 +12,12 @@ class QPushButton;
 namespace tolvaro::ui {
 
 class CheckGroup;
+class DuelListModel;
 class PanelBox;
 class PersGrid;
 class RangeSpinBox;
 class ResultMemo;
+class SessionSignals;
 
 // The items of each side's option group, in their order.
 enum DuelOption { kNoWeaponOption, kDisarmOption, kNoKillOption, kNoCrippleOption, kDuelOptionCount };
@@ -25,6 +26,7 @@ enum DuelOption { kNoWeaponOption, kDisarmOption, kNoKillOption, kNoCrippleOptio
 struct DuelSidePanel {
   PanelBox* gbBat = nullptr;
   PersGrid* grBat = nullptr;
+  DuelListModel* list = nullptr;  // the grid's
   PanelBox* gbBatOpt = nullptr;
   CheckGroup* cgBatOpt = nullptr;
   QLabel* lbBatOpt1 = nullptr;
@@ -33,10 +35,11 @@ struct DuelSidePanel {
   RangeSpinBox* seBatOptAmount = nullptr;
 };
 
-// The page tsBat "Мочильня" over the session's two duel lists: each side's list and
-// options, the result memo and the two command buttons, whose presses it
-// passes on. The page is made empty; its controls are built once, by Build.
-// On a screen too small for its controls the page scrolls.
+// The page tsBat "Мочильня" over the session's two duel lists: each side's
+// list and options, the result memo and the two command buttons, whose
+// commands it runs on the session. Each list's grid shows the list as its
+// last refill left it. The page is made empty; its controls are built once,
+// by Build. On a screen too small for its controls the page scrolls.
 class DuelPage : public ScrollingPage {
   Q_OBJECT
 
@@ -55,23 +58,16 @@ class DuelPage : public ScrollingPage {
   // opponents), the right side, the two buttons, the memo.
   std::vector<QWidget*> TabStops() const;
 
-  // Each side's inputs as its panel sets them up; the current record of its
-  // list is the character.
-  tolvaro::DuelChoice FirstChoice() const;
-  tolvaro::DuelChoice SecondChoice() const;
-
- public slots:
-  // Replaces the result memo's text with lines of Windows-1251 text.
-  void ShowResult(const std::vector<std::string>& lines);
-  // Empties the result memo.
-  void ClearResult();
-
- signals:
-  void DuelPressed();
-  void SheetPressed();
+  // Entering the page: the duel lists become new copies of an open roster.
+  void Enter();
 
  private:
+  void btBatResClick();
+  void btPersPrintClick();
+  void ShowLists();
+
   tolvaro::RosterSession& session_;
+  SessionSignals* notices_;
   DuelSidePanel left;   // gbBatLeft over mdBat1
   DuelSidePanel right;  // gbBatRiht over mdBat2
   PanelBox* grBatRes = nullptr;

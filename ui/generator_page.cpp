@@ -1,13 +1,21 @@
 #include "ui/generator_page.h"
 
 #include <QGroupBox>
+#include <QPoint>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
+#include <exception>
+#include <optional>
 
-#include "roster/pers_record.h"
+#include "roster/pers_field.h"
+#include "ui/models/file_name_text.h"
 #include "ui/models/pers_field_table.h"
 #include "ui/models/record_link.h"
+#include "ui/models/roster_table_model.h"
+#include "ui/models/session_signals.h"
 #include "ui/page_area.h"
+#include "ui/roster_file_dialog.h"
 #include "ui/widgets/failure_box.h"
 #include "ui/widgets/field_memo.h"
 #include "ui/widgets/hot_zone_splitter.h"
@@ -47,8 +55,12 @@ QPushButton* NewButton(const char* name, const QString& caption, int left, QWidg
 
 }  // namespace
 
-GeneratorPage::GeneratorPage(tolvaro::RosterSession& session, QWidget* parent)
-    : QWidget(parent), dsPers(new RecordLink(session, this)) {
+GeneratorPage::GeneratorPage(tolvaro::RosterSession& session, RosterFileDialogs& dialogs, QWidget* parent)
+    : QWidget(parent),
+      session_(session),
+      dialogs_(dialogs),
+      dsPers(new RecordLink(session, this)),
+      notices_(new SessionSignals(session.View(), this)) {
   setObjectName("tsGen");
   setAccessibleName(QStringLiteral("Генератор"));
   auto* pageLayout = new QVBoxLayout(this);
@@ -77,10 +89,27 @@ GeneratorPage::GeneratorPage(tolvaro::RosterSession& session, QWidget* parent)
   mmDescr->setAccessibleName(gbPersDescr->accessibleName());
   descrLayout->addWidget(mmDescr);
 
-  grGen = new PersGrid(session.Pers(), RosterColumns(), spMain);
+  // An entry the session refuses is shown over the window; what it stored
+  // stays, as the table keeps it.
+  dsPers->SetFailureHandler([this](const std::exception& failure) { ReportFailure(FailureText(failure), window()); });
+
+  grGen = new PersGrid(new RosterTableModel(session.View(), RosterColumns()), spMain);
   grGen->setObjectName("grGen");
   connect(grGen, &PersGrid::RecordChosen, this,
-          [this, &session](qint32 recId) { RunShowingFailure(*grGen, [&] { session.ChooseCharacter(recId); }); });
+          [this](qint32 recId) { RunShowingFailure(*grGen, [&] { session_.ChooseCharacter(recId); }); });
+  // Once a verb is over, a filter must not hide the character the property
+  // grid and "Удалить" work on while the grid shows others; a verb of the
+  // duel page leaves the roster as that page needs it, until this page shows
+  // again.
+  connect(notices_, &SessionSignals::VerbOver, this, [this] {
+    if (!isVisible()) return;
+    if (showingNew_) {
+      // A new character is shown: a filter that would hide it yields.
+      grGen->RevealCurrent();
+    } else {
+      grGen->ChooseFirstShownIfCurrentHidden();
+    }
+  });
   grGen->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(grGen, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { emit RosterMenuRequested(grGen->viewport()->mapToGlobal(at)); });
@@ -100,10 +129,54 @@ GeneratorPage::GeneratorPage(tolvaro::RosterSession& session, QWidget* parent)
   btDel = NewButton("btDel", QStringLiteral("Удалить"), kButtonLefts[1], gbGenBot);
   btSave = NewButton("btSave", QStringLiteral("Сохранить"), kButtonLefts[2], gbGenBot);
   btLoad = NewButton("btLoad", QStringLiteral("Загрузить"), kButtonLefts[3], gbGenBot);
-  connect(btNew, &QPushButton::clicked, this, &GeneratorPage::NewPressed);
-  connect(btDel, &QPushButton::clicked, this, &GeneratorPage::DeletePressed);
-  connect(btSave, &QPushButton::clicked, this, &GeneratorPage::SavePressed);
-  connect(btLoad, &QPushButton::clicked, this, &GeneratorPage::LoadPressed);
+  connect(btNew, &QPushButton::clicked, this, &GeneratorPage::btNewClick);
+  connect(btDel, &QPushButton::clicked, this, &GeneratorPage::btDelClick);
+  connect(btSave, &QPushButton::clicked, this, &GeneratorPage::btSaveClick);
+  connect(btLoad, &QPushButton::clicked, this, &GeneratorPage::btLoadClick);
+}
+
+void GeneratorPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  grGen->ChooseFirstShownIfCurrentHidden();
+}
+
+void GeneratorPage::FinishEntry() {
+  vgGen->FinishEntry();
+  mmDescr->FinishEntry();
+}
+
+// Each command runs its core code through the failure boundary: a failure
+// ends the command where it arose, with what it did up to there kept, and
+// shows in the failure box.
+
+void GeneratorPage::btNewClick() {
+  FinishEntry();
+  const QScopedValueRollback<bool> showing(showingNew_, true);
+  RunShowingFailure(*this, [this] { session_.NewCharacter(); });
+}
+
+void GeneratorPage::btDelClick() {
+  FinishEntry();
+  // Only a character the grid shows is deleted.
+  if (!grGen->ShowsCurrent()) return;
+  RunShowingFailure(*this, [this] { session_.DeleteCharacter(); });
+}
+
+void GeneratorPage::btSaveClick() {
+  FinishEntry();
+  const std::optional<QString> file = dialogs_.AskSave();
+  if (file) RunShowingFailure(*this, [&] { session_.Save(FileNameForCore(*file)); });
+}
+
+void GeneratorPage::btLoadClick() {
+  FinishEntry();
+  const std::optional<QString> file = dialogs_.AskOpen();
+  if (file) LoadRosterFile(*file);
+}
+
+void GeneratorPage::LoadRosterFile(const QString& file) {
+  FinishEntry();
+  RunShowingFailure(*this, [&] { session_.Load(FileNameForCore(file)); });
 }
 
 std::vector<QWidget*> GeneratorPage::TabStops() const { return {btNew, btDel, btSave, btLoad, grGen, vgGen, mmDescr}; }

@@ -16,7 +16,6 @@
 #include "ui/duel_page.h"
 #include "ui/first_frame.h"
 #include "ui/generator_page.h"
-#include "ui/models/file_name_text.h"
 #include "ui/models/step_names.h"
 #include "ui/roster_file_dialog.h"
 #include "ui/roster_file_drop.h"
@@ -59,7 +58,8 @@ void AddShortcuts(QWidget* window, const QList<QKeySequence>& keys, const std::f
 
 }  // namespace
 
-TfMain::TfMain(tolvaro::RosterSession& session, QWidget* parent) : QMainWindow(parent), session_(session) {
+TfMain::TfMain(tolvaro::RosterSession& session, QWidget* parent)
+    : QMainWindow(parent), session_(session), dialogs_(std::make_unique<RosterFileDialogs>(*this)) {
   setObjectName("fMain");
   setWindowTitle(QStringLiteral("Tolvaro"));
   setAccessibleName(windowTitle());
@@ -72,19 +72,13 @@ TfMain::TfMain(tolvaro::RosterSession& session, QWidget* parent) : QMainWindow(p
   pcMain->setDocumentMode(false);
   setCentralWidget(pcMain);
 
-  tsGen = new GeneratorPage(session_, pcMain);
+  tsGen = new GeneratorPage(session_, *dialogs_, pcMain);
   pcMain->addTab(tsGen, tsGen->accessibleName());
   tsBat = new DuelPage(session_, pcMain);
   pcMain->addTab(tsBat, tsBat->accessibleName());
   pcMain->setCurrentIndex(0);
   connect(pcMain, &QTabWidget::currentChanged, this, &TfMain::pcMainChange);
 
-  connect(tsGen, &GeneratorPage::NewPressed, this, &TfMain::btNewClick);
-  connect(tsGen, &GeneratorPage::DeletePressed, this, &TfMain::btDelClick);
-  connect(tsGen, &GeneratorPage::SavePressed, this, &TfMain::btSaveClick);
-  connect(tsGen, &GeneratorPage::LoadPressed, this, &TfMain::btLoadClick);
-  connect(tsBat, &DuelPage::DuelPressed, this, &TfMain::btBatResClick);
-  connect(tsBat, &DuelPage::SheetPressed, this, &TfMain::btPersPrintClick);
   connect(tsGen, &GeneratorPage::RosterMenuRequested, this, &TfMain::ShowRosterMenu);
 
   undoAction = new QAction(this);
@@ -117,50 +111,19 @@ void TfMain::EnsureBatPage() {
   ChainTabOrder(pcMain->tabBar(), tsBat->TabStops());
 }
 
-RosterFileDialog& TfMain::FileDialog(RosterFileDialog*& dialog, QFileDialog::AcceptMode mode, const char* name) {
-  if (dialog == nullptr) {
-    dialog = new RosterFileDialog(mode, this);
-    dialog->setObjectName(name);
-  }
-  return *dialog;
-}
-
-// Each handler runs its core code through the failure boundary: a failure
-// ends the handler where it arose, with what it did up to there kept, and
-// shows in the failure box.
-
-void TfMain::btNewClick() {
-  RunShowingFailure(*this, [this] { session_.NewCharacter(); });
-}
-
-void TfMain::btDelClick() {
-  RunShowingFailure(*this, [this] { session_.DeleteCharacter(); });
-}
-
-void TfMain::btSaveClick() {
-  RunShowingFailure(*this, [this] {
-    const std::optional<QString> file = FileDialog(sdMain, QFileDialog::AcceptSave, "sdMain").Ask(DialogStartFolder());
-    if (!file) return;
-    session_.Save(FileNameForCore(*file));
-  });
-}
-
-void TfMain::btLoadClick() {
-  const std::optional<QString> file = FileDialog(odMain, QFileDialog::AcceptOpen, "odMain").Ask(DialogStartFolder());
-  if (file) LoadRosterFile(*file);
-}
-
-void TfMain::LoadRosterFile(const QString& file) {
-  RunShowingFailure(*this, [&] { session_.Load(FileNameForCore(file)); });
-}
+TfMain::~TfMain() = default;
 
 // ---- undo and redo ----------------------------------------------------------
 
+// A step taken back or done again finishes the entry open in an editor
+// first, which becomes a step of its own.
 void TfMain::UndoStep() {
+  tsGen->FinishEntry();
   RunShowingFailure(*this, [this] { session_.Undo(); });
 }
 
 void TfMain::RedoStep() {
+  tsGen->FinishEntry();
   RunShowingFailure(*this, [this] { session_.Redo(); });
 }
 
@@ -177,6 +140,9 @@ void TfMain::RedoKey() {
 }
 
 void TfMain::ShowRosterMenu(const QPoint& globalPos) {
+  // The menu names the steps as they stand with the open entry finished,
+  // which its commands would finish first.
+  tsGen->FinishEntry();
   undoAction->setText(UndoCommandText(session_.NextUndo()));
   undoAction->setEnabled(session_.NextUndo() != nullptr);
   redoAction->setText(RedoCommandText(session_.NextRedo()));
@@ -203,7 +169,7 @@ bool TfMain::eventFilter(QObject* watched, QEvent* event) {
   if (type == QEvent::Drop) {
     // Loaded once the drop is over, so that the program the file came from
     // is not kept waiting by the load or its failure box.
-    QMetaObject::invokeMethod(this, [this, name = *file] { LoadRosterFile(name); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, name = *file] { tsGen->LoadRosterFile(name); }, Qt::QueuedConnection);
   }
   return true;
 }
@@ -211,22 +177,8 @@ bool TfMain::eventFilter(QObject* watched, QEvent* event) {
 void TfMain::pcMainChange() {
   if (pcMain->currentWidget() != tsBat) return;
   EnsureBatPage();
-  RunShowingFailure(*this, [this] { session_.RefillDuelLists(); });
-}
-
-void TfMain::btBatResClick() {
-  RunShowingFailure(*this, [this] {
-    // A failure leaves the memo as it was; the draws it took stay used.
-    tsBat->ShowResult(session_.Duel(tsBat->FirstChoice(), tsBat->SecondChoice()));
-  });
-}
-
-void TfMain::btPersPrintClick() {
-  RunShowingFailure(*this, [this] {
-    // Emptied first: a list without the character fields leaves it empty.
-    tsBat->ClearResult();
-    tsBat->ShowResult(session_.Sheet());
-  });
+  tsGen->FinishEntry();
+  tsBat->Enter();
 }
 
 }  // namespace tolvaro::ui

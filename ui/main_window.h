@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QFileDialog>
 #include <QMainWindow>
+#include <memory>
 
 #include "session/roster_session.h"
 
@@ -12,29 +12,23 @@ namespace tolvaro::ui {
 
 class DuelPage;
 class GeneratorPage;
-class RosterFileDialog;
+class RosterFileDialogs;
 
 // The main window fMain over the open roster of the run (the session): it
-// builds its two pages over the session and wires what happens on the pages,
-// the undo and redo keys, the roster grid's menu and a roster file dropped
-// on the window to its handlers, each of which runs its core code through
-// the failure boundary (RunShowingFailure).
+// builds its two pages over the session, each of which runs its own
+// commands, and keeps what is the whole window's: the page control, the undo
+// and redo keys and the roster grid's menu that offers them, a roster file
+// dropped on the window, and the file dialogs. Each of its handlers runs its
+// core code through the failure boundary (RunShowingFailure).
 class TfMain : public QMainWindow {
   Q_OBJECT
 
  public:
   // The session outlives the window.
   explicit TfMain(tolvaro::RosterSession& session, QWidget* parent = nullptr);
+  ~TfMain() override;
 
  private:
-  // Generator page handlers.
-  void btNewClick();
-  void btDelClick();
-  void btSaveClick();
-  void btLoadClick();
-  // "Загрузить" with this file, as the dialog or a drop gives it.
-  void LoadRosterFile(const QString& file);
-
   // Undo and redo of the roster's steps, from the keys and the roster grid's
   // menu.
   void UndoStep();
@@ -46,26 +40,18 @@ class TfMain : public QMainWindow {
   // Takes a roster file dragged onto any part of the window.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
-  // Duel page handlers.
   void pcMainChange();
-  void btBatResClick();
-  void btPersPrintClick();
 
   // The duel page is hidden at start: its controls are built once, right
   // after the window's first frame (so the window shows sooner), or at once
   // should the page be shown before that.
   void EnsureBatPage();
 
-  // Made when first shown (a file dialog is costly to build), then kept for
-  // the run so that each offers again the name last chosen in it.
-  RosterFileDialog& FileDialog(RosterFileDialog*& dialog, QFileDialog::AcceptMode mode, const char* name);
-
   tolvaro::RosterSession& session_;
+  std::unique_ptr<RosterFileDialogs> dialogs_;
   QTabWidget* pcMain;
   GeneratorPage* tsGen;
   DuelPage* tsBat;
-  RosterFileDialog* odMain = nullptr;
-  RosterFileDialog* sdMain = nullptr;
   QAction* undoAction;
   QAction* redoAction;
 };

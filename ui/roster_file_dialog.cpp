@@ -60,6 +60,23 @@ void RosterFileDialog::done(int result) {
   QFileDialog::done(result);
 }
 
+RosterFileDialog& RosterFileDialogs::Dialog(RosterFileDialog*& dialog, QFileDialog::AcceptMode mode,
+                                            const char* name) {
+  if (dialog == nullptr) {
+    dialog = new RosterFileDialog(mode, &window_);
+    dialog->setObjectName(name);
+  }
+  return *dialog;
+}
+
+std::optional<QString> RosterFileDialogs::AskOpen() {
+  return Dialog(odMain_, QFileDialog::AcceptOpen, "odMain").Ask(DialogStartFolder());
+}
+
+std::optional<QString> RosterFileDialogs::AskSave() {
+  return Dialog(sdMain_, QFileDialog::AcceptSave, "sdMain").Ask(DialogStartFolder());
+}
+
 QString ExecutableFolder() { return QCoreApplication::applicationDirPath(); }
 
 QString DialogStartFolder() {

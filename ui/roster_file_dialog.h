@@ -29,6 +29,27 @@ class RosterFileDialog : public QFileDialog {
   QString lastChosen_;
 };
 
+// The two file dialogs of the window, made when first shown (a file dialog
+// is costly to build) and then kept for the run, so that each offers again
+// the name last chosen in it.
+class RosterFileDialogs {
+ public:
+  // The dialogs are the window's children.
+  explicit RosterFileDialogs(QWidget& window) : window_(window) {}
+
+  // "Загрузить" and "Сохранить": the chosen file, or none when the user
+  // cancels.
+  std::optional<QString> AskOpen();
+  std::optional<QString> AskSave();
+
+ private:
+  RosterFileDialog& Dialog(RosterFileDialog*& dialog, QFileDialog::AcceptMode mode, const char* name);
+
+  QWidget& window_;
+  RosterFileDialog* odMain_ = nullptr;
+  RosterFileDialog* sdMain_ = nullptr;
+};
+
 // The folder that holds the executable, without a trailing separator.
 QString ExecutableFolder();
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "roster/pers_record.h"
-#include "roster/pers_roster.h"
+#include "roster/roster_rules.h"
 #include "roster/pers_table.h"
 
 namespace tolvaro {
@@ -41,7 +41,7 @@ void BM_NewPersAtTheFront(benchmark::State& state) {
   for (auto _ : state) {
     PersTable pers("mdPers");
     AddPersFields(pers);
-    PersRoster roster(pers);
+    RosterRules roster(pers);
     for (std::int64_t i = 0; i < state.range(0); ++i) roster.NewPers();
     benchmark::DoNotOptimize(pers.RecordCount());
   }
@@ -96,7 +96,7 @@ void BM_NewPersAfterTheLargestRecId(benchmark::State& state) {
     state.PauseTiming();
     PersTable pers("mdPers");
     AddPersFields(pers);
-    PersRoster roster(pers);
+    RosterRules roster(pers);
     {
       pers.Open();
       pers.Append();
@@ -117,7 +117,7 @@ void BM_NewPersInTheMiddle(benchmark::State& state) {
   for (auto _ : state) {
     PersTable pers("mdPers");
     AddPersFields(pers);
-    PersRoster roster(pers);
+    RosterRules roster(pers);
     roster.NewPers();
     roster.NewPers();
     for (std::int64_t i = 0; i < state.range(0); ++i) {

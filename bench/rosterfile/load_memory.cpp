@@ -21,7 +21,7 @@
 #include <string_view>
 
 #include "bench/rosterfile/bench_roster.h"
-#include "roster/pers_roster.h"
+#include "roster/roster_rules.h"
 #include "rosterfile/roster_file.h"
 #include "tests/support/roster_test_support.h"
 
@@ -45,7 +45,7 @@ long long StatusBytes(std::string_view key) {
 int LoadAndReport(const std::string& path) {
   PersTable table("mdPers");
   AddPersFields(table);
-  PersRoster roster(table);
+  RosterRules roster(table);
   const long long before = StatusBytes("VmRSS");
   {
     LoadRoster(table, path);

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "roster/pers_record.h"
-#include "roster/pers_roster.h"
+#include "roster/roster_rules.h"
 #include "roster/pers_table.h"
 #include "rosterfile/roster_file.h"
 #include "session/roster_session.h"
@@ -39,7 +39,7 @@ QApplication& Application() {
 }
 
 // Characters with names and varied skills, as "Новый" and edits leave them.
-void FillRoster(tolvaro::PersTable& pers, tolvaro::PersRoster& roster, int count) {
+void FillRoster(tolvaro::PersTable& pers, tolvaro::RosterRules& roster, int count) {
   pers.HoldNotifications();
   for (int i = 0; i < count; ++i) {
     roster.NewPers();
@@ -62,7 +62,7 @@ void BM_EnterDuelPage(benchmark::State& state) {
     // The roster reaches the window as the user's would: from its file.
     tolvaro::PersTable pers("mdPers");
     tolvaro::AddPersFields(pers);
-    tolvaro::PersRoster roster(pers);
+    tolvaro::RosterRules roster(pers);
     FillRoster(pers, roster, kCharacters);
     QTemporaryDir folder;
     const std::string file = folder.filePath("roster.sav").toStdString();
@@ -88,13 +88,13 @@ BENCHMARK(BM_EnterDuelPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_CoreCopiesAlone(benchmark::State& state) {
   tolvaro::PersTable pers("mdPers");
   tolvaro::AddPersFields(pers);
-  tolvaro::PersRoster roster(pers);
+  tolvaro::RosterRules roster(pers);
   FillRoster(pers, roster, kCharacters);
   tolvaro::PersTable bat1("mdBat1");
   tolvaro::PersTable bat2("mdBat2");
   for (auto _ : state) {
     bat1.CopyFrom(pers);
-    bat2.CopyFrom(pers);
+    bat2.CopyFrom(bat1);
   }
   state.counters["listed"] = double(bat1.RecordCount() + bat2.RecordCount());
 }

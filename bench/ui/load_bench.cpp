@@ -15,6 +15,7 @@
 
 #include "bench/ui/window_bench_main.h"
 #include "roster/pers_record.h"
+#include "roster/pers_table.h"
 #include "rosterfile/roster_file.h"
 #include "session/roster_session.h"
 #include "ui/main_window.h"

@@ -29,7 +29,7 @@
 #include "roster/integer_text.h"
 #include "roster/pers_formulas.h"
 #include "roster/pers_record.h"
-#include "roster/pers_roster.h"
+#include "roster/roster_rules.h"
 #include "rosterfile/roster_file.h"
 #include "tests/support/mirror_observer.h"
 #include "tests/support/pers_table_with_fields.h"
@@ -430,7 +430,7 @@ class Session {
   }
 
   tolvaro::testing::PersTableWithFields pers_;
-  tolvaro::PersRoster roster_;
+  tolvaro::RosterRules roster_;
   PersTable bat_;
   TableModel model_;
   tolvaro::testing::MirrorObserver persMirror_{pers_};

@@ -7,7 +7,7 @@
 
 #include "roster/error.h"
 #include "roster/pers_record.h"
-#include "roster/pers_roster.h"
+#include "roster/roster_rules.h"
 #include "roster/pers_table.h"
 #include "tests/roster/pers_table_helpers.h"
 #include "tests/support/cp1251.h"
@@ -29,7 +29,7 @@ class TableCopyTest : public ::testing::Test {
  protected:
 
   PersTable pers_{"mdPers"};
-  PersRoster roster_{WithPersFields(pers_)};
+  RosterRules roster_{WithPersFields(pers_)};
   PersTable bat_{"mdBat1"};
 };
 
@@ -200,6 +200,48 @@ TEST_F(TableCopyTest, NotifiesEachTableOnceAtTheEnd) {
   EXPECT_EQ(list.others, 0);
   pers_.Detach(&roster);
   bat_.Detach(&list);
+}
+
+
+// A copy of a table whose RecIds rise along its order keeps every record as
+// it is, so the two tables hold the same records; a change to either one
+// reaches neither the other nor what was shared of it before.
+TEST_F(TableCopyTest, CopyOfACopyHoldsTheSameRecordsAndEachChangesAlone) {
+  for (int i = 0; i < 3; ++i) roster_.NewPers();  // 3, 2, 1
+  bat_.CopyFrom(pers_);                           // 3, 4, 5
+  PersTable second("mdBat2");
+  second.CopyFrom(bat_);
+  EXPECT_EQ(second.Share(), bat_.Share());
+  EXPECT_EQ(RowRecIds(second), (Ids{3, 4, 5}));
+  EXPECT_EQ(second.MaxRecId(), 5);
+  ASSERT_TRUE(second.CurrentRow().has_value());
+  EXPECT_EQ(*second.CurrentRow(), 2u);
+  const std::shared_ptr<const PersTable::Records> before = second.Share();
+
+  second.GoToRecId(4);
+  second.Edit();
+  second.Field(kS).SetAsFloat(5);
+  second.Post();
+  EXPECT_EQ(second.Row(1)[kS].number, 5);
+  EXPECT_EQ(bat_.Row(1)[kS].number, 1);
+  EXPECT_EQ((*before)[1][kS].number, 1);
+
+  bat_.Delete();  // 5 goes from the first list alone
+  EXPECT_EQ(RowRecIds(bat_), (Ids{3, 4}));
+  EXPECT_EQ(RowRecIds(second), (Ids{3, 4, 5}));
+  second.CopyFrom(bat_);
+  EXPECT_EQ(second.Share(), bat_.Share());
+  PostLoaded(second, 3);  // numbering goes on from the highest of the copy
+  EXPECT_EQ(RowRecIds(second), (Ids{3, 4, 5}));
+  EXPECT_EQ(RowRecIds(bat_), (Ids{3, 4}));
+}
+
+// Copied from a table whose RecIds fall, the copy renumbers its records and
+// holds records of its own.
+TEST_F(TableCopyTest, RenumberedCopyHoldsRecordsOfItsOwn) {
+  for (int i = 0; i < 3; ++i) roster_.NewPers();
+  bat_.CopyFrom(pers_);
+  EXPECT_NE(bat_.Share(), pers_.Share());
 }
 
 }  // namespace

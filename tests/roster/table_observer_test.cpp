@@ -15,7 +15,7 @@
 #include "roster/error.h"
 #include "roster/held_notifications.h"
 #include "roster/pers_record.h"
-#include "roster/pers_roster.h"
+#include "roster/roster_rules.h"
 #include "roster/pers_table.h"
 #include "tests/roster/pers_table_helpers.h"
 
@@ -140,7 +140,7 @@ class MirrorObserver : public TableObserver {
 // One random step on the roster; a refused step is as good as any other.
 struct Step {
   const char* name;
-  std::function<void(PersTable&, PersRoster&, PersTable& other, std::mt19937&)> run;
+  std::function<void(PersTable&, RosterRules&, PersTable& other, std::mt19937&)> run;
 };
 
 std::int32_t AnyRecId(PersTable& table, std::mt19937& random) {
@@ -150,37 +150,37 @@ std::int32_t AnyRecId(PersTable& table, std::mt19937& random) {
 
 const std::vector<Step>& Steps() {
   static const std::vector<Step> steps = {
-      {"First", [](PersTable& t, PersRoster&, PersTable&, std::mt19937&) { t.First(); }},
-      {"Next", [](PersTable& t, PersRoster&, PersTable&, std::mt19937&) { t.Next(); }},
-      {"Next", [](PersTable& t, PersRoster&, PersTable&, std::mt19937&) { t.Next(); }},
-      {"Insert", [](PersTable& t, PersRoster&, PersTable&, std::mt19937&) { t.Insert(); }},
-      {"Append", [](PersTable& t, PersRoster&, PersTable&, std::mt19937&) { t.Append(); }},
-      {"Edit", [](PersTable& t, PersRoster&, PersTable&, std::mt19937&) { t.Edit(); }},
-      {"Post", [](PersTable& t, PersRoster&, PersTable&, std::mt19937&) { t.Post(); }},
-      {"Cancel", [](PersTable& t, PersRoster&, PersTable&, std::mt19937&) { t.Cancel(); }},
-      {"Delete", [](PersTable& t, PersRoster&, PersTable&, std::mt19937&) { t.Delete(); }},
-      {"NewPers", [](PersTable&, PersRoster& r, PersTable&, std::mt19937&) { r.NewPers(); }},
-      {"NewPers", [](PersTable&, PersRoster& r, PersTable&, std::mt19937&) { r.NewPers(); }},
-      {"DeletePers", [](PersTable&, PersRoster& r, PersTable&, std::mt19937&) { r.DeletePers(); }},
+      {"First", [](PersTable& t, RosterRules&, PersTable&, std::mt19937&) { t.First(); }},
+      {"Next", [](PersTable& t, RosterRules&, PersTable&, std::mt19937&) { t.Next(); }},
+      {"Next", [](PersTable& t, RosterRules&, PersTable&, std::mt19937&) { t.Next(); }},
+      {"Insert", [](PersTable& t, RosterRules&, PersTable&, std::mt19937&) { t.Insert(); }},
+      {"Append", [](PersTable& t, RosterRules&, PersTable&, std::mt19937&) { t.Append(); }},
+      {"Edit", [](PersTable& t, RosterRules&, PersTable&, std::mt19937&) { t.Edit(); }},
+      {"Post", [](PersTable& t, RosterRules&, PersTable&, std::mt19937&) { t.Post(); }},
+      {"Cancel", [](PersTable& t, RosterRules&, PersTable&, std::mt19937&) { t.Cancel(); }},
+      {"Delete", [](PersTable& t, RosterRules&, PersTable&, std::mt19937&) { t.Delete(); }},
+      {"NewPers", [](PersTable&, RosterRules& r, PersTable&, std::mt19937&) { r.NewPers(); }},
+      {"NewPers", [](PersTable&, RosterRules& r, PersTable&, std::mt19937&) { r.NewPers(); }},
+      {"DeletePers", [](PersTable&, RosterRules& r, PersTable&, std::mt19937&) { r.DeletePers(); }},
       {"write S",
-       [](PersTable& t, PersRoster&, PersTable&, std::mt19937& g) {
+       [](PersTable& t, RosterRules&, PersTable&, std::mt19937& g) {
          t.Field(kS).SetAsFloat(std::uniform_int_distribution<int>(1, 5)(g));
        }},
       {"write M as text",
-       [](PersTable& t, PersRoster&, PersTable&, std::mt19937& g) {
+       [](PersTable& t, RosterRules&, PersTable&, std::mt19937& g) {
          t.Field(kM).SetAsString(std::to_string(std::uniform_int_distribution<int>(0, 90)(g) * 10 + 100));
        }},
-      {"clear M", [](PersTable& t, PersRoster&, PersTable&, std::mt19937&) { t.Field(kM).Clear(); }},
-      {"write Name", [](PersTable& t, PersRoster&, PersTable&, std::mt19937&) { t.Field(kName).SetAsString("n"); }},
+      {"clear M", [](PersTable& t, RosterRules&, PersTable&, std::mt19937&) { t.Field(kM).Clear(); }},
+      {"write Name", [](PersTable& t, RosterRules&, PersTable&, std::mt19937&) { t.Field(kName).SetAsString("n"); }},
       {"write RecId",
-       [](PersTable& t, PersRoster&, PersTable&, std::mt19937& g) { t.Field(kRecId).SetAsFloat(AnyRecId(t, g) + 1); }},
-      {"choose a row", [](PersTable& t, PersRoster&, PersTable&, std::mt19937& g) { t.GoToRecId(AnyRecId(t, g)); }},
-      {"Close", [](PersTable& t, PersRoster&, PersTable&, std::mt19937&) { t.Close(); }},
-      {"Open", [](PersTable& t, PersRoster&, PersTable&, std::mt19937&) { t.Open(); }},
+       [](PersTable& t, RosterRules&, PersTable&, std::mt19937& g) { t.Field(kRecId).SetAsFloat(AnyRecId(t, g) + 1); }},
+      {"choose a row", [](PersTable& t, RosterRules&, PersTable&, std::mt19937& g) { t.GoToRecId(AnyRecId(t, g)); }},
+      {"Close", [](PersTable& t, RosterRules&, PersTable&, std::mt19937&) { t.Close(); }},
+      {"Open", [](PersTable& t, RosterRules&, PersTable&, std::mt19937&) { t.Open(); }},
       {"copy into the other",
-       [](PersTable& t, PersRoster&, PersTable& other, std::mt19937&) { other.CopyFrom(t); }},
+       [](PersTable& t, RosterRules&, PersTable& other, std::mt19937&) { other.CopyFrom(t); }},
       {"load-like under hold",
-       [](PersTable& t, PersRoster&, PersTable&, std::mt19937& g) {
+       [](PersTable& t, RosterRules&, PersTable&, std::mt19937& g) {
          t.HoldNotifications();
          t.Close();
          t.Open();
@@ -197,7 +197,7 @@ class RandomSequenceTest : public ::testing::TestWithParam<unsigned> {};
 TEST_P(RandomSequenceTest, MirrorFollowsTheTableFromNotificationsAlone) {
   PersTable pers("mdPers");
   AddPersFields(pers);
-  PersRoster roster(pers);
+  RosterRules roster(pers);
   PersTable other("mdBat1");
   MirrorObserver mirror(pers);
   MirrorObserver otherMirror(other);

@@ -2,7 +2,7 @@
 
 #include "roster/error.h"
 #include "roster/pers_record.h"
-#include "roster/pers_roster.h"
+#include "roster/roster_rules.h"
 #include "roster/table_observer.h"
 #include "rosterfile/roster_file.h"
 #include "tests/rosterfile/example_roster.h"
@@ -60,7 +60,7 @@ class RosterLoad : public ::testing::Test {
   }
 
   PersTableWithFields table_;
-  PersRoster roster_{table_};
+  RosterRules roster_{table_};
 };
 
 TEST_F(RosterLoad, ExampleFileGivesTheCharactersInReverseOrder) {

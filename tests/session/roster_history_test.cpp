@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "duel/duel_random.h"
 #include "roster/pers_record.h"
+#include "roster/pers_table.h"
+#include "roster/roster_rules.h"
+#include "session/roster_history.h"
 #include "session/roster_session.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/table_snapshot.h"
@@ -263,8 +267,8 @@ TEST(RosterHistoryTest, StepsAreNamedForTheUser) {
   EXPECT_EQ(*session.NextUndo(), (StepInfo{StepKind::NewCharacter, -1, "", ""}));
   session.SetField(kName, "Страж");
   EXPECT_EQ(*session.NextUndo(), (StepInfo{StepKind::EditField, kName, "", ""}));  // unnamed until then
-  session.SetField(kM, 150.0);  // the same pending change: named after the last field
-  EXPECT_EQ(*session.NextUndo(), (StepInfo{StepKind::EditField, kM, "", ""}));
+  session.SetField(kM, 150.0);  // an entry of its own, on the character as the last entry named it
+  EXPECT_EQ(*session.NextUndo(), (StepInfo{StepKind::EditField, kM, "Страж", ""}));
   session.NewCharacter();
   session.Undo();
   session.SetField(kLogin, "Ночной");
@@ -293,12 +297,13 @@ TEST(RosterHistoryTest, DuelListsHaveNoHistory) {
 TEST(RosterHistoryTest, MemoryBoundDropsTheOldestSteps) {
   PersTable table("mdPers");
   AddPersFields(table);
-  PersRoster rules(table);
-  RosterHistory history(table, 4096);
+  RosterRules rules(table);
+  std::string fileName;
+  RosterHistory history(table, fileName, 4096);
   for (int i = 0; i < 200; ++i) {
     const PersTable::Cursor before = table.IsOpen() ? table.CursorNow() : PersTable::Cursor{};
     rules.NewPers();
-    history.AddRecordsStep(StepInfo{}, *table.CurrentRow(), {}, 1, before);
+    history.AddRecordsStep(StepInfo{}, *table.CurrentRow(), {}, 1, before, table.CursorNow());
     EXPECT_TRUE(history.Bytes() <= 4096 || history.UndoCount() == 1) << history.Bytes();
   }
   EXPECT_LT(history.UndoCount(), 200u);
@@ -309,10 +314,10 @@ TEST(RosterHistoryTest, MemoryBoundDropsTheOldestSteps) {
   EXPECT_EQ(table.RecordCount(), 200u - kept);  // the older steps stay done
 
   // A step larger than the whole limit is still kept, alone.
-  RosterHistory tiny(table, 1);
+  RosterHistory tiny(table, fileName, 1);
   const PersTable::Cursor before = table.CursorNow();
   rules.NewPers();
-  tiny.AddRecordsStep(StepInfo{}, *table.CurrentRow(), {}, 1, before);
+  tiny.AddRecordsStep(StepInfo{}, *table.CurrentRow(), {}, 1, before, table.CursorNow());
   EXPECT_EQ(tiny.UndoCount(), 1u);
   EXPECT_TRUE(tiny.Undo());
 }
@@ -322,22 +327,21 @@ TEST(RosterHistoryTest, MemoryBoundDropsTheOldestSteps) {
 TEST(RosterHistoryTest, RandomRunsUndoAndRedoThroughEveryState) {
   testing::TempFolder folder;
   int loads = 0;
-  for (unsigned seed = 1; seed <= 40; ++seed) {
+  for (unsigned seed = 1; seed <= 100; ++seed) {
     std::mt19937 random(seed);
     RosterSession session;
     std::vector<TableSnapshot> states{Snapshot(session.Pers())};
     for (int i = 0; i < 30; ++i) {
-      switch (random() % 6) {
+      switch (random() % 8) {
         case 0: session.NewCharacter(); break;
         case 1: session.DeleteCharacter(); break;
-        // Each entry committed at once by a save, so that it is a step of its own.
-        case 2:
-          session.SetField(kName, std::to_string(random() % 4));
-          if (session.Pers().RecordCount() > 0) session.Save(folder.File("walk.sav"));
-          break;
+        case 2: session.SetField(kName, std::to_string(random() % 4)); break;
         case 3:
           // A loaded character has no skills: the rule may refuse, the value staying.
           FailureOf([&] { session.SetField(kS, static_cast<double>(random() % 5)); });
+          break;
+        case 6: session.RefillDuelLists(); break;
+        case 7:
           if (session.Pers().RecordCount() > 0) session.Save(folder.File("walk.sav"));
           break;
         case 4:

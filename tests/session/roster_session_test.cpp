@@ -4,7 +4,11 @@
 
 #include <string>
 
+#include "duel/duel_random.h"
 #include "roster/pers_record.h"
+#include "roster/pers_table.h"
+#include "roster/roster_rules.h"
+#include "session/roster_history.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/test_files.h"
 
@@ -79,14 +83,15 @@ TEST(RosterSessionTest, RefillCopiesAnOpenRosterOnly) {
 TEST(RosterSessionTest, DuelAndSheetReadTheListsCurrentCharacters) {
   RosterSession session;
   // Before the first refill the lists lack the character fields.
-  EXPECT_EQ(testing::FailureOf([&] { session.Sheet(); }), "mdBat1: Field 'Login' not found");
+  EXPECT_EQ(testing::FailureOf([&] { session.SheetText(); }), "mdBat1: Field 'Login' not found");
   session.NewCharacter();
   session.SetField(kName, "Страж");
   session.RefillDuelLists();
-  const std::vector<std::string> sheet = session.Sheet();
-  ASSERT_FALSE(sheet.empty());
-  const std::vector<std::string> report = session.Duel(DuelChoice{}, DuelChoice{});
-  EXPECT_FALSE(report.empty());
+  const std::string sheet = session.SheetText();
+  EXPECT_TRUE(sheet.starts_with("[priv=][more=Страж][table id=oknt align=center]\r\n")) << sheet;
+  EXPECT_TRUE(sheet.ends_with("[/more][/priv]\r\n")) << sheet;
+  const std::string report = session.DuelReportText(DuelChoice{}, DuelChoice{});
+  EXPECT_TRUE(report.starts_with("====================\r\nСтраж")) << report;
   EXPECT_EQ(session.Random().Seed() != 0u, true);  // the duel drew from the run's source
 }
 

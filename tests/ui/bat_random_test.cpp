@@ -42,6 +42,7 @@
 #include "roster/error.h"
 #include "roster/pers_formulas.h"
 #include "roster/pers_record.h"
+#include "roster/pers_table.h"
 #include "sheet/memo_text.h"
 #include "sheet/pers_sheet.h"
 #include "tests/support/roster_test_support.h"
@@ -840,7 +841,7 @@ class BatRandomTest : public QObject {
     tool_ = std::make_unique<Tool>();
     window_ = &tool_->window;
     window_->show();
-    QVERIFY(QTest::qWaitForWindowActive(window_));
+    QVERIFY(QTest::qWaitForWindowActive(window_, tolvaro::testing::kWaitMs));
     c_ = std::make_unique<WindowControls>(*tool_);
     responder_ = std::make_unique<ModalResponder>(random_);
     // After the window's own handler: a refill has happened when this runs.

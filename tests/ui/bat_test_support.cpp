@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "roster/pers_table.h"
+#include "tests/ui/ui_test_support.h"
 #include "tests/support/cp1251.h"
 #include "ui/models/text_codec.h"
 
@@ -33,6 +34,15 @@ TfMain& WithBatPageBuilt(TfMain& window) {
 }
 
 }  // namespace
+
+bool StartTool(std::unique_ptr<QTemporaryDir>& folder, std::unique_ptr<Tool>& tool) {
+  tool.reset();
+  folder = std::make_unique<QTemporaryDir>();
+  if (!folder->isValid()) return false;
+  tool = std::make_unique<Tool>();
+  tool->window.show();
+  return QTest::qWaitForWindowActive(&tool->window, kWaitMs);
+}
 
 WindowControls::WindowControls(Tool& tool)
     : window(WithBatPageBuilt(tool.window)),

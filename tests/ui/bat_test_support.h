@@ -3,7 +3,9 @@
 #include <QPushButton>
 #include <QString>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 #include "session/roster_session.h"
@@ -23,6 +25,10 @@ struct Tool {
   RosterSession session;
   ui::TfMain window{session};
 };
+
+// Starts a test function of the window afresh: a new temporary folder, and a
+// new tool with its window shown and active. False when either fails.
+bool StartTool(std::unique_ptr<QTemporaryDir>& folder, std::unique_ptr<Tool>& tool);
 
 // The controls of a window that the tests drive, found by their objectNames.
 struct WindowControls {

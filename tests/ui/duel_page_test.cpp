@@ -22,7 +22,8 @@
 #include "tests/ui/bat_test_support.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/duel_page.h"
-#include "ui/models/pers_table_model.h"
+#include "ui/models/character_rows_model.h"
+#include "ui/models/duel_list_model.h"
 #include "ui/models/text_codec.h"
 #include "ui/main_window.h"
 #include "ui/widgets/panel_box.h"
@@ -141,7 +142,7 @@ class DuelPageTest : public QObject {
   void StartWindow() {
     NewWindow();
     window_->show();
-    QVERIFY(QTest::qWaitForWindowActive(window_));
+    QVERIFY(QTest::qWaitForWindowActive(window_, tolvaro::testing::kWaitMs));
     c_ = std::make_unique<WindowControls>(*tool_);
   }
 
@@ -323,19 +324,15 @@ class DuelPageTest : public QObject {
 
   void listGridsShowTheRosterColumns_data() {
     QTest::addColumn<QString>("grid");
-    QTest::addColumn<QString>("list");
-    QTest::newRow("left") << "grBatLeft"
-                          << "mdBat1";
-    QTest::newRow("right") << "grBatRight"
-                           << "mdBat2";
+    QTest::newRow("left") << "grBatLeft";
+    QTest::newRow("right") << "grBatRight";
   }
   void listGridsShowTheRosterColumns() {
     QFETCH(QString, grid);
-    QFETCH(QString, list);
     ShowPage(*c_, c_->tsBat);
     auto* view = c_->tsBat->findChild<PersGrid*>(grid);
     QVERIFY(view != nullptr);
-    QCOMPARE(QString::fromStdString(view->TableModel()->Table().Name()), list);
+    QVERIFY(qobject_cast<DuelListModel*>(view->RowsModel()) != nullptr);
     struct Expected {
       const char* caption;
       const char* field;
@@ -353,7 +350,9 @@ class DuelPageTest : public QObject {
     for (int column = 0; column < int(std::size(columns)); ++column) {
       const Expected& expected = columns[column];
       QCOMPARE(view->model()->headerData(column, Qt::Horizontal).toString(), QString::fromUtf8(expected.caption));
-      QCOMPARE(view->TableModel()->Columns()[std::size_t(column)].field, std::string(expected.field));
+      QCOMPARE(std::string(tolvaro::PersFieldName(
+                   static_cast<tolvaro::PersField>(view->RowsModel()->Columns()[std::size_t(column)].field))),
+               std::string(expected.field));
       QCOMPARE(view->model()->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
                Qt::Alignment(Qt::AlignCenter));
       QCOMPARE(view->isColumnHidden(column), !expected.shown);
@@ -417,7 +416,7 @@ class DuelPageTest : public QObject {
     };
     QStringList visited;
     for (int i = 0; i < expected.size(); ++i) {
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      tolvaro::testing::KeyIntoFocus(Qt::Key_Tab);
       visited << focused();
     }
     QCOMPARE(visited, expected);
@@ -425,16 +424,16 @@ class DuelPageTest : public QObject {
     // A check group is one stop: the arrow keys move within it, and Tab
     // leaves from whichever item holds the focus.
     c_->cgBatOptLeft->Item(0)->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    tolvaro::testing::KeyIntoFocus(Qt::Key_Down);
+    tolvaro::testing::KeyIntoFocus(Qt::Key_Down);
     QCOMPARE(QApplication::focusWidget(), c_->cgBatOptLeft->Item(2));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    tolvaro::testing::KeyIntoFocus(Qt::Key_Space);
     QVERIFY(c_->cgBatOptLeft->IsChecked(2));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    tolvaro::testing::KeyIntoFocus(Qt::Key_Tab);
     QCOMPARE(focused(), QStringLiteral("seBatOptBonusLeft"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    tolvaro::testing::KeyIntoFocus(Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), c_->cgBatOptLeft->Item(2));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    tolvaro::testing::KeyIntoFocus(Qt::Key_Backtab);
     QCOMPARE(focused(), QStringLiteral("grBatLeft"));
   }
 

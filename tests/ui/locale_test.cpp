@@ -91,12 +91,8 @@ class LocaleTest : public QObject {
   }
 
   void init() {
-    folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(folder->isValid());
-    tool = std::make_unique<tolvaro::testing::Tool>();
+    QVERIFY(tolvaro::testing::StartTool(folder, tool));
     window = &tool->window;
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window));
   }
 
   void cleanup() {

@@ -5,11 +5,12 @@
 #include <QtTest>
 #include <memory>
 
-#include "roster/pers_record.h"
-#include "roster/pers_roster.h"
+#include "roster/pers_field.h"
 #include "roster/pers_table.h"
+#include "session/roster_session.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/models/grid_filter_proxy.h"
+#include "ui/models/roster_table_model.h"
 #include "ui/widgets/pers_grid.h"
 
 using namespace tolvaro::ui;
@@ -20,7 +21,9 @@ enum Column { kNameColumn, kEColumn, kSColumn };
 
 std::vector<GridColumn> Columns() {
   return {
-      {QStringLiteral("Персонаж"), "Name", 100}, {QStringLiteral("БЭ"), "E", 50}, {QStringLiteral("Сила"), "S", 50}};
+      {QStringLiteral("Персонаж"), tolvaro::kName, 100},
+      {QStringLiteral("БЭ"), tolvaro::kE, 50},
+      {QStringLiteral("Сила"), tolvaro::kS, 50}};
 }
 
 }  // namespace
@@ -36,18 +39,16 @@ class PersGridReshapeTest : public QObject {
   }
   void editedRowMovingInTheDisplayLeavesTheCursorAlone() {
     QFETCH(bool, filtered);
-    tolvaro::PersTable pers("mdPers");
-    tolvaro::AddPersFields(pers);
-    tolvaro::PersRoster roster(pers);
-    PersGrid grid(pers, Columns());
-    QObject::connect(&grid, &PersGrid::RecordChosen, &grid, [&pers](qint32 recId) { pers.GoToRecId(recId); });
+    tolvaro::RosterSession session;
+    const tolvaro::PersTable& pers = session.Pers();
+    PersGrid grid(new RosterTableModel(session.View(), Columns()));
+    QObject::connect(&grid, &PersGrid::RecordChosen, &grid,
+                     [&session](qint32 recId) { session.ChooseCharacter(recId); });
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
     for (const char* name : {"a", "b", "c"}) {
-      roster.NewPers();
-      pers.Edit();
-      pers.FieldByName("Name").SetAsString(name);
-      pers.Post();
+      session.NewCharacter();
+      session.SetField(tolvaro::kName, name);
     }
     // c, b, a: "c" is current, shown first.
     if (filtered) {
@@ -57,14 +58,16 @@ class PersGridReshapeTest : public QObject {
     }
     QCOMPARE(pers.CurrentRow(), std::optional<std::size_t>(0));
 
-    roster.SetField(tolvaro::kS, 5.0);  // sorts last, or leaves the filter
+    session.SetField(tolvaro::kS, 5.0);  // sorts last, or leaves the filter
 
     QCOMPARE(pers.State(), tolvaro::TableState::Edit);
     QCOMPARE(pers.FieldByName("Name").AsString(), "c");
     QCOMPARE(QString::fromStdString(pers.FieldByName("E").AsString()), QStringLiteral("359"));  // for S 5
-    pers.Post();
-    QCOMPARE(pers.FieldByName("Name").AsString(), "c");
+    session.RefillDuelLists();  // commits, and walks to the last record
     QCOMPARE(grid.model()->rowCount(), filtered ? 2 : 3);
+    session.ChooseCharacter(3);
+    QCOMPARE(pers.FieldByName("Name").AsString(), "c");
+    QCOMPARE(pers.FieldByName("S").AsString(), "5");
     if (!filtered) QCOMPARE(grid.currentIndex().siblingAtColumn(kNameColumn).data().toString(), QStringLiteral("c"));
   }
 };

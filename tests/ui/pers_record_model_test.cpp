@@ -12,6 +12,7 @@
 #include "roster/pers_record.h"
 #include "roster/pers_table.h"
 #include "session/roster_session.h"
+#include "tests/support/test_files.h"
 #include "tests/support/cp1251.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/models/pers_field_table.h"
@@ -154,6 +155,24 @@ class PersRecordModelTest : public QObject {
     }));
     QVERIFY(f.model->setData(f.model->IndexOfField(tolvaro::kName), QStringLiteral("Вася")));
     QCOMPARE(f.pers.Field(tolvaro::kName).AsString(), Cp1251("Вася"));
+  }
+
+  // A value the change rule refuses (a character without skills, from a
+  // file) is stored and shown as the table keeps it; setData says false and
+  // hands the failure to the link's handler instead of throwing it.
+  void refusedEntryGoesToTheHandler() {
+    Fixture f;
+    tolvaro::testing::TempFolder folder;
+    const std::string file = folder.File("raw.sav");
+    tolvaro::testing::WriteFileBytes(file, "<R><F>Name</F><V>Raw</V></R>\r\n");
+    f.session.Load(file);
+    QStringList refused;
+    f.link->SetFailureHandler([&refused](const std::exception& failure) { refused << failure.what(); });
+    QVERIFY(!f.model->setData(f.model->IndexOfField(tolvaro::kS), 5));
+    QCOMPARE(refused, QStringList{QStringLiteral("Invalid floating point operation")});
+    QCOMPARE(f.Shown(tolvaro::kS), QStringLiteral("5"));
+    QVERIFY(f.model->setData(f.model->IndexOfField(tolvaro::kName), QStringLiteral("Сырой")));
+    QCOMPARE(refused.size(), 1);
   }
 
   void aBulkChangeShowsTheNewCurrentRecord() {

@@ -6,7 +6,6 @@
 #include <QTextCursor>
 #include <QtTest>
 #include <string>
-#include <vector>
 
 #include "tests/support/cp1251.h"
 #include "tests/ui/ui_test_support.h"
@@ -17,8 +16,6 @@ using namespace tolvaro::ui;
 using tolvaro::testing::Cp1251;
 
 namespace {
-
-using Lines = std::vector<std::string>;
 
 QByteArray Bytes(const std::string& text) { return QByteArray(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -34,18 +31,16 @@ class ResultMemoTest : public QObject {
 
  private slots:
   void givesBackWhatItWasGiven_data() {
-    QTest::addColumn<Lines>("lines");
     QTest::addColumn<QByteArray>("text");
-    QTest::newRow("lone CR") << Lines{"one\rline", "next"} << QByteArray("one\rline\r\nnext\r\n");
-    QTest::newRow("lone LF") << Lines{"one\nline"} << QByteArray("one\nline\r\n");
-    QTest::newRow("line ends of every kind") << Lines{"\n\r\r\n\n", ""} << QByteArray("\n\r\r\n\n\r\n\r\n");
-    QTest::newRow("no-break space") << Lines{Cp1251("Ночной\u00a0Страж")} << Bytes(Cp1251("Ночной\u00a0Страж\r\n"));
+    QTest::newRow("lone CR") << QByteArray("one\rline\r\nnext\r\n");
+    QTest::newRow("lone LF") << QByteArray("one\nline\r\n");
+    QTest::newRow("line ends of every kind") << QByteArray("\n\r\r\n\n\r\n\r\n");
+    QTest::newRow("no-break space") << Bytes(Cp1251("Ночной\u00a0Страж\r\n"));
   }
   void givesBackWhatItWasGiven() {
-    QFETCH(Lines, lines);
     QFETCH(QByteArray, text);
     ResultMemo memo;
-    memo.ShowLines(lines);
+    memo.ShowMemoText(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
     QCOMPARE(Bytes(ToCp1251(memo.Text())), text);
     memo.selectAll();
     QCOMPARE(CopyOf(memo), text);
@@ -55,7 +50,7 @@ class ResultMemoTest : public QObject {
   // user makes is CR LF, and the given line ends keep their places.
   void copiesPiecesAndTypedBreaksExactly() {
     ResultMemo memo;
-    memo.ShowLines({"a\rb\nc"});
+    memo.ShowMemoText("a\rb\nc\r\n");
     QTextCursor cursor = memo.textCursor();
     cursor.setPosition(2);
     cursor.setPosition(4, QTextCursor::KeepAnchor);

@@ -54,24 +54,45 @@ void WhenShown(const QMetaObject& type, const QString& objectName, std::function
   timer->start(10);
 }
 
+QWidget* FocusWidget() {
+  // A window the platform has not made active again yet (a menu or a dialog
+  // just closed, on a busy machine) has no focus widget.
+  if (!QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, kWaitMs)) {
+    QTest::qFail("no control has the keyboard focus", __FILE__, __LINE__);
+  }
+  return QApplication::focusWidget();
+}
+
 void TypeIntoFocus(const QString& text) {
+  QWidget* focus = FocusWidget();
+  if (focus == nullptr) return;
   for (qsizetype i = 0; i < text.size(); ++i) {
     const qsizetype length = text[i].isHighSurrogate() ? 2 : 1;
-    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, text.mid(i, length),
-                        Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, text.mid(i, length), Qt::NoModifier);
     i += length - 1;
   }
 }
 
 void KeyIntoFocus(int key, Qt::KeyboardModifiers modifiers) {
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+  if (QWidget* focus = FocusWidget()) QTest::keyClick(focus, Qt::Key(key), modifiers);
+}
+
+bool WaitForActive(QWidget& window) {
+  return QTest::qWaitFor([&window] { return QApplication::activePopupWidget() == nullptr &&
+                                            QApplication::activeModalWidget() == nullptr && window.isActiveWindow(); },
+                         kWaitMs);
 }
 
 QWidget* OpenPropertyEditor(PersPropertyGrid* grid, int field) {
   const QModelIndex index = grid->RecordModel()->IndexOfField(field);
   grid->scrollTo(index);
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
-  return grid->indexWidget(index);
+  QWidget* editor = grid->indexWidget(index);
+  // The editor takes the keyboard once its window is the active one.
+  if (editor != nullptr && !QTest::qWaitFor([editor] { return editor->hasFocus(); }, kWaitMs)) {
+    QTest::qFail("the editor did not take the keyboard focus", __FILE__, __LINE__);
+  }
+  return editor;
 }
 
 void CloseNextMessageBox(ShownBox* seen) {

@@ -28,6 +28,18 @@ void WhenShown(const QString& objectName, std::function<void(T*)> action, bool* 
   WhenShown(T::staticMetaObject, objectName, [action](QWidget* w) { action(static_cast<T*>(w)); }, found);
 }
 
+// How long a step waits for what it needs (a focus widget, an active
+// window) before the test fails: long enough for a busy machine.
+inline constexpr int kWaitMs = 10000;
+
+// The control that has the keyboard focus, waited for as long as a busy
+// machine needs; a failure of the test, and null, when none comes.
+QWidget* FocusWidget();
+
+// Waits until window is active again, no popup or modal dialog open; false
+// when it does not come.
+bool WaitForActive(QWidget& window);
+
 // Types text into the focused control, one key press per character, any
 // character included (a surrogate pair is one key press).
 void TypeIntoFocus(const QString& text);
@@ -36,7 +48,8 @@ void TypeIntoFocus(const QString& text);
 void KeyIntoFocus(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // Clicks the value cell of a field's row in the property grid, which opens
-// its editor, and gives back the editor (none for a row without one).
+// its editor, and gives back the editor (none for a row without one), once
+// it has the keyboard.
 QWidget* OpenPropertyEditor(ui::PersPropertyGrid* grid, int field);
 
 // What a closed failure box showed.

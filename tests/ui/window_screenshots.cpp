@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "roster/pers_record.h"
+#include "roster/pers_table.h"
 #include "tests/ui/bat_test_support.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/tolvaro_application.h"

@@ -29,6 +29,7 @@
 #include <optional>
 
 #include "roster/pers_record.h"
+#include "roster/pers_table.h"
 #include "tests/support/cp1251.h"
 #include "tests/ui/bat_test_support.h"
 #include "tests/ui/ui_test_support.h"
@@ -198,7 +199,7 @@ class WindowTest : public QObject {
   QList<int> ShownRecIds() {
     QList<int> ids;
     for (int row = 0; row < grGen->model()->rowCount(); ++row) {
-      ids.push_back(grGen->model()->index(row, 0).data(PersTableModel::RecIdRole).toInt());
+      ids.push_back(grGen->model()->index(row, 0).data(CharacterRowsModel::RecIdRole).toInt());
     }
     return ids;
   }
@@ -260,15 +261,11 @@ class WindowTest : public QObject {
 
  private slots:
   void init() {
-    folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(folder->isValid());
-    tool = std::make_unique<tolvaro::testing::Tool>();
+    QVERIFY(tolvaro::testing::StartTool(folder, tool));
     window = &tool->window;
     grGen = Find<PersGrid>("grGen");
     vgGen = Find<PersPropertyGrid>("vgGen");
     mmDescr = Find<FieldMemo>("mmDescr");
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window));
   }
 
   void cleanup() {
@@ -302,7 +299,7 @@ class WindowTest : public QObject {
     for (int i = 0; i < presses; ++i) Click("btNew");
     QCOMPARE(ShownRecIds(), recIds);
     QCOMPARE(grGen->currentIndex().row(), 0);
-    QVERIFY(grGen->model()->headerData(0, Qt::Vertical, PersTableModel::CurrentRole).toBool());
+    QVERIFY(grGen->model()->headerData(0, Qt::Vertical, CharacterRowsModel::CurrentRole).toBool());
     QCOMPARE(Cell(0, QStringLiteral("Игрок")), QString());
     QCOMPARE(Cell(0, QStringLiteral("Сила")), QStringLiteral("1"));
     QCOMPARE(Cell(0, QStringLiteral("Фехт.")), QStringLiteral("100"));
@@ -688,6 +685,24 @@ class WindowTest : public QObject {
     QVERIFY(EntryHintText().isEmpty());  // gone with the editor
   }
 
+  // A character the editor refuses leaves the caret where the user typed
+  // it, and what comes next lands there.
+  void refusedCharacterLeavesTheCaretInPlace() {
+    Click("btNew");
+    auto* editor = qobject_cast<QLineEdit*>(OpenEditor(tolvaro::kName));
+    QVERIFY(editor != nullptr);
+    TypeIntoFocus(QStringLiteral("abcd"));
+    KeyIntoFocus(Qt::Key_Home);
+    KeyIntoFocus(Qt::Key_Right);
+    KeyIntoFocus(Qt::Key_Right);
+    TypeIntoFocus(QStringLiteral("Ω"));
+    QCOMPARE(editor->text(), QStringLiteral("abcd"));
+    QVERIFY(!EntryHintText().isEmpty());
+    TypeIntoFocus(QStringLiteral("z"));
+    QCOMPARE(editor->text(), QStringLiteral("abzcd"));
+    QCOMPARE(editor->cursorPosition(), 3);
+  }
+
   void deleteRemovesTheCurrentCharacterEachTime() {
     for (int i = 0; i < 3; ++i) Click("btNew");  // 3, 2, 1 with 3 current
     QTest::mouseClick(grGen->viewport(), Qt::LeftButton, {},
@@ -710,8 +725,8 @@ class WindowTest : public QObject {
     WriteFile(FilePath("two.sav"),
               RosterFile({Record(1, "first", 1, 100, 7, 8, 9), Record(2, "second", 2, 300, 199, 40, 0)}));
     Click("btNew");
-    QSignalSpy resets(grGen->TableModel(), &QAbstractItemModel::modelReset);
-    QSignalSpy inserts(grGen->TableModel(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy resets(grGen->RowsModel(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(grGen->RowsModel(), &QAbstractItemModel::rowsInserted);
     DialogSeen seen;
     AnswerFileDialog("odMain", FilePath("two.sav"), &seen);
     Click("btLoad");
@@ -1301,7 +1316,7 @@ class WindowTest : public QObject {
     QTRY_COMPARE(Pers().Field(tolvaro::kLogin).AsString(), std::string("c"));
     QCOMPARE(Pers().State(), tolvaro::TableState::Browse);
     QCOMPARE(grGen->currentIndex().row(), 0);
-    QVERIFY(grGen->model()->headerData(0, Qt::Vertical, PersTableModel::CurrentRole).toBool());
+    QVERIFY(grGen->model()->headerData(0, Qt::Vertical, CharacterRowsModel::CurrentRole).toBool());
     QCOMPARE(Shown(tolvaro::kLogin), QStringLiteral("c"));
 
     Click("btDel");  // the next record, x, is hidden: a follows
@@ -1452,7 +1467,7 @@ class WindowTest : public QObject {
     const QList<QWidget*> expected = {Button("btNew"), Button("btDel"), Button("btSave"), Button("btLoad"),
                                       grGen,           vgGen,           mmDescr,          tabs};
     for (QWidget* next : expected) {
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      tolvaro::testing::KeyIntoFocus(Qt::Key_Tab);
       QCOMPARE(QApplication::focusWidget(), next);
     }
   }
@@ -1466,6 +1481,20 @@ class WindowTest : public QObject {
 
   void ChooseGridRow(int row) {
     QTest::mouseClick(grGen->viewport(), Qt::LeftButton, {}, grGen->visualRect(grGen->model()->index(row, 0)).center());
+  }
+
+  // Drops the files on the window's control target as a file manager does.
+  void DropFiles(QWidget* target, const QStringList& paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : paths) urls.push_back(QUrl::fromLocalFile(path));
+    data.setUrls(urls);
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::LinkAction, &data, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) return;
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
   }
 
   // The roster grid's context menu: each command's text and whether it is
@@ -1484,6 +1513,9 @@ class WindowTest : public QObject {
     const QPoint at = grGen->viewport()->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, grGen->viewport()->mapToGlobal(at));
     QApplication::sendEvent(grGen->viewport(), &event);  // the menu runs and closes within
+    // The window is active again before the next step, which may need its
+    // keyboard focus.
+    if (!tolvaro::testing::WaitForActive(*window)) QTest::qFail("the window is not active again", __FILE__, __LINE__);
     return seen;
   }
 
@@ -1574,6 +1606,142 @@ class WindowTest : public QObject {
     QCOMPARE(Pers().Field(tolvaro::kLogin).AsString(), std::string("a"));
     QCOMPARE(Pers().CurrentRow(), std::optional<std::size_t>(2));
     QCOMPARE(grGen->currentIndex().row(), 1);
+  }
+
+  // Whatever replaces or moves the roster first finishes the entry open in
+  // the description, exactly as a click on the grid would: the typing is a
+  // step of its own before the verb's, which taking the verb back keeps.
+  void typedDescriptionIsKeptByEveryVerb_data() {
+    QTest::addColumn<QString>("verb");
+    QTest::addColumn<int>("undosToTheTyping");  // how many undos take the typing back
+    QTest::newRow("roster file dropped") << "drop" << 2;
+    QTest::newRow("new") << "new" << 2;
+    QTest::newRow("delete") << "delete" << 2;
+    QTest::newRow("menu's undo") << "undo" << 1;
+    QTest::newRow("duel page") << "duel" << 1;
+  }
+  void typedDescriptionIsKeptByEveryVerb() {
+    QFETCH(QString, verb);
+    QFETCH(int, undosToTheTyping);
+    WriteFile(FilePath("other.sav"), RosterFile({Record(1, "other", 1, 100, 1, 1, 1)}));
+    Click("btNew");
+    Click("btNew");
+    QTest::mouseClick(mmDescr->viewport(), Qt::LeftButton);
+    QTRY_VERIFY(mmDescr->hasFocus());
+    TypeIntoFocus(QStringLiteral("Наёмница"));
+    QCOMPARE(Pers().Field(tolvaro::kD).AsString(), std::string());
+    const std::string typed = Cp1251("Наёмница");
+
+    if (verb == "drop") {
+      DropFiles(mmDescr->viewport(), {FilePath("other.sav")});
+      QTRY_COMPARE(Cell(0, QStringLiteral("Игрок")), QStringLiteral("other"));
+    } else if (verb == "new") {
+      Button("btNew")->click();  // as a key would press it, the focus staying
+      QCOMPARE(Pers().RecordCount(), std::size_t{3});
+    } else if (verb == "delete") {
+      Button("btDel")->click();
+      QCOMPARE(Pers().RecordCount(), std::size_t{1});
+    } else if (verb == "undo") {
+      QCOMPARE(RosterMenu(0).first().first, QStringLiteral("Отменить изменение «Описание»"));
+    } else if (verb == "duel") {
+      Find<QTabWidget>("pcMain")->setCurrentIndex(1);
+      QCOMPARE(tool->session.Bat(tolvaro::DuelList::First).Record(0)[tolvaro::kD].text, typed);
+      Find<QTabWidget>("pcMain")->setCurrentIndex(0);
+    }
+    if (verb != "undo") {
+      for (int i = 1; i < undosToTheTyping; ++i) RosterMenu(0);
+      QCOMPARE(RosterMenu().first().first, QStringLiteral("Отменить изменение «Описание»"));
+      QCOMPARE(Pers().Record(0)[tolvaro::kD].text, typed);
+      RosterMenu(0);
+    }
+    QCOMPARE(Pers().RecordCount(), std::size_t{2});
+    QVERIFY(Pers().Record(0)[tolvaro::kD].isNull);
+    QCOMPARE(mmDescr->toPlainText(), QString());
+  }
+
+  // Each finished entry is taken back alone, the menu naming its field, and
+  // done again; the derived values follow each.
+  void eachEntryIsTakenBackAlone() {
+    Click("btNew");
+    QVERIFY(OpenEditor(tolvaro::kS) != nullptr);
+    KeyIntoFocus(Qt::Key_Up);
+    FinishWithEnter();
+    QVERIFY(OpenEditor(tolvaro::kL) != nullptr);
+    KeyIntoFocus(Qt::Key_Up);
+    FinishWithEnter();
+    QCOMPARE(Shown(tolvaro::kE), QStringLiteral("287"));
+    vgGen->setFocus();
+    Key(vgGen, Qt::Key_Z);
+    QCOMPARE(Shown(tolvaro::kS), QStringLiteral("2"));
+    QCOMPARE(Shown(tolvaro::kL), QStringLiteral("1"));
+    QCOMPARE(Shown(tolvaro::kE), QStringLiteral("239"));
+    QCOMPARE(RosterMenu().first().first, QStringLiteral("Отменить изменение «Сила»"));
+    Key(vgGen, Qt::Key_Z);
+    QCOMPARE(Shown(tolvaro::kS), QStringLiteral("1"));
+    QCOMPARE(Shown(tolvaro::kE), QStringLiteral("199"));
+    QCOMPARE(RosterMenu().first().first, QStringLiteral("Отменить добавление персонажа"));
+    Key(vgGen, Qt::Key_Y);
+    Key(vgGen, Qt::Key_Y);
+    QCOMPARE(Shown(tolvaro::kL), QStringLiteral("2"));
+    QCOMPARE(Shown(tolvaro::kE), QStringLiteral("287"));
+  }
+
+  // A command acts only on a character the grid shows, and a new character
+  // is shown: a filter that would hide it yields.
+  void filteredGridShowsWhatTheCommandsActOn() {
+    WriteFile(FilePath("two.sav"), RosterFile({Record(1, "a", 1, 100, 1, 1, 1), Record(2, "b", 1, 100, 1, 1, 1)}));
+    Load(FilePath("two.sav"));  // b, a
+    grGen->Proxy()->SetColumnFilter(0, QStringLiteral("a"));
+    QCOMPARE(grGen->model()->rowCount(), 1);
+    QCOMPARE(Pers().Field(tolvaro::kLogin).AsString(), std::string("a"));
+
+    Click("btNew");
+    QVERIFY(!grGen->Proxy()->HasColumnFilter(0));
+    QCOMPARE(grGen->model()->rowCount(), 3);
+    QVERIFY(grGen->ShowsCurrent());
+    QCOMPARE(Pers().Field(tolvaro::kLogin).AsString(), std::string());
+    Click("btDel");  // the new character, which the grid shows
+    QCOMPARE(Pers().RecordCount(), std::size_t{2});
+
+    // The one character shown leaves the filter when its login changes: the
+    // grid shows none, and "Удалить" deletes nothing.
+    grGen->Proxy()->SetColumnFilter(0, QStringLiteral("a"));
+    QCOMPARE(Pers().Field(tolvaro::kLogin).AsString(), std::string("a"));
+    QVERIFY(qobject_cast<QLineEdit*>(OpenEditor(tolvaro::kLogin)));
+    KeyIntoFocus(Qt::Key_A, Qt::ControlModifier);
+    TypeIntoFocus(QStringLiteral("z"));
+    FinishWithEnter();
+    QCOMPARE(grGen->model()->rowCount(), 0);
+    Click("btDel");
+    Click("btDel");
+    QCOMPARE(Pers().RecordCount(), std::size_t{2});
+  }
+
+  // On the duel page the keys take back no step of the roster, which the
+  // page does not show.
+  void undoKeysOnTheDuelPageLeaveTheRosterAlone() {
+    Click("btNew");
+    auto* pages = Find<QTabWidget>("pcMain");
+    pages->setCurrentIndex(1);
+    QWidget* list = Find("grBatLeft");
+    list->setFocus();
+    QTRY_VERIFY(list->hasFocus());
+    Key(list, Qt::Key_Z);
+    Key(list, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    pages->setCurrentIndex(0);
+    QCOMPARE(Pers().RecordCount(), std::size_t{1});
+    QVERIFY(tool->session.NextUndo() != nullptr);
+  }
+
+  // Two roster files dropped at once: neither is taken, and the roster stays.
+  void severalDroppedFilesOpenNone() {
+    WriteFile(FilePath("one.sav"), RosterFile({Record(1, "one", 1, 100, 1, 1, 1)}));
+    WriteFile(FilePath("two.sav"), RosterFile({Record(1, "two", 1, 100, 1, 1, 1)}));
+    Click("btNew");
+    DropFiles(grGen->viewport(), {FilePath("one.sav"), FilePath("two.sav")});
+    QTest::qWait(50);
+    QCOMPARE(Pers().RecordCount(), std::size_t{1});
+    QCOMPARE(Pers().Field(tolvaro::kLogin).AsString(), std::string());
   }
 
   void droppedRosterFileOpensAsALoad_data() {

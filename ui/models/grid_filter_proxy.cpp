@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "ui/models/pers_table_model.h"
+#include "ui/models/character_rows_model.h"
 
 namespace tolvaro::ui {
 
 GridFilterProxy::GridFilterProxy(QObject* parent) : QSortFilterProxyModel(parent) {
-  setSortRole(PersTableModel::SortRole);
+  setSortRole(CharacterRowsModel::SortRole);
   setSortLocaleAware(true);
 }
 
@@ -23,6 +23,15 @@ void GridFilterProxy::SetColumnFilter(int column, std::optional<QString> value) 
   }
   invalidateRowsFilter();
   emit headerDataChanged(Qt::Horizontal, column, column);
+  emit FiltersChanged();
+}
+
+void GridFilterProxy::ClearFilters() {
+  if (filters_.empty()) return;
+  filters_.clear();
+  invalidateRowsFilter();
+  emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+  emit FiltersChanged();
 }
 
 std::optional<QString> GridFilterProxy::ColumnFilter(int column) const {

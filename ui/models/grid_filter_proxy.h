@@ -21,8 +21,15 @@ class GridFilterProxy : public QSortFilterProxyModel {
   std::optional<QString> ColumnFilter(int column) const;
   bool HasColumnFilter(int column) const { return filters_.contains(column); }
 
+  // Shows every row again.
+  void ClearFilters();
+
   // The distinct values that column shows over all source rows, sorted.
   QStringList ColumnValues(int column) const;
+
+ signals:
+  // The filters changed: other rows may be shown.
+  void FiltersChanged();
 
  protected:
   bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;

@@ -88,7 +88,7 @@ std::vector<GridColumn> RosterColumns() {
   std::vector<GridColumn> columns;
   for (PersField field : kColumnOrder) {
     const PersFieldLook& look = LookOf(field);
-    columns.push_back({look.gridCaption.toString(), PersFieldName(field), look.width});
+    columns.push_back({look.gridCaption.toString(), field, look.width});
   }
   return columns;
 }
@@ -97,8 +97,7 @@ std::vector<GridColumn> DuelListColumns() {
   std::vector<GridColumn> columns;
   for (PersField field : kColumnOrder) {
     const PersFieldLook& look = LookOf(field);
-    columns.push_back({OrElse(look.duelListCaption, look.gridCaption), PersFieldName(field), look.width,
-                       look.shownOnDuelList});
+    columns.push_back({OrElse(look.duelListCaption, look.gridCaption), field, look.width, look.shownOnDuelList});
   }
   return columns;
 }

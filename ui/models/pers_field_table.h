@@ -3,9 +3,9 @@
 #include <QStringView>
 #include <vector>
 
-#include "roster/pers_record.h"
+#include "roster/pers_field.h"
 #include "ui/models/pers_record_model.h"
-#include "ui/models/pers_table_model.h"
+#include "ui/models/grid_column.h"
 
 namespace tolvaro::ui {
 

@@ -11,7 +11,6 @@ PersRecordModel::PersRecordModel(RecordLink& link, std::vector<PropertyCategory>
     : QAbstractItemModel(parent), link_(link), categories_(std::move(categories)) {
   connect(&link_, &RecordLink::RecordChanged, this, &PersRecordModel::ValuesChanged);
   connect(&link_, &RecordLink::ValuesChanged, this, &PersRecordModel::ValuesChanged);
-  connect(&link_, &RecordLink::FieldWritten, this, &PersRecordModel::FieldWritten);
 }
 
 const PropertyRow* PersRecordModel::RowAt(const QModelIndex& index) const {
@@ -22,7 +21,7 @@ const PropertyRow* PersRecordModel::RowAt(const QModelIndex& index) const {
 
 int PersRecordModel::TextLimit(const QModelIndex& index) const {
   const PropertyRow* row = RowAt(index);
-  return row == nullptr ? 0 : link_.Table().Def(row->field).size;
+  return row == nullptr ? 0 : RecordLink::TextLimit(row->field);
 }
 
 QModelIndex PersRecordModel::IndexOfField(int field) const {
@@ -73,7 +72,7 @@ QVariant PersRecordModel::data(const QModelIndex& index, int role) const {
   }
   if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
   if (!link_.HasRecord()) return QString();
-  const tolvaro::FieldValue& value = link_.Table().CurrentValue(row->field);
+  const tolvaro::RosterValue value = link_.Value(row->field);
   if (role == Qt::EditRole && row->editor == PropertyRow::Editor::Spin) {
     return value.isNull ? QVariant() : QVariant(value.number);
   }
@@ -84,12 +83,12 @@ bool PersRecordModel::setData(const QModelIndex& index, const QVariant& value, i
   const PropertyRow* row = RowAt(index);
   if (row == nullptr || role != Qt::EditRole || index.column() != ValueColumn || !link_.HasRecord()) return false;
   switch (row->editor) {
-    case PropertyRow::Editor::Text:
-      link_.SetField(row->field, ToCp1251(value.toString()));
-      return true;
+    case PropertyRow::Editor::Text: {
+      const std::string text = ToCp1251(value.toString());
+      return link_.Enter(row->field, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+    }
     case PropertyRow::Editor::Spin:
-      link_.SetField(row->field, static_cast<double>(value.toInt()));
-      return true;
+      return link_.Enter(row->field, value.toInt());
     case PropertyRow::Editor::Display:
       return false;
   }
@@ -106,11 +105,6 @@ Qt::ItemFlags PersRecordModel::flags(const QModelIndex& index) const {
     if (row->editor != PropertyRow::Editor::Display && link_.HasRecord()) flags |= Qt::ItemIsEditable;
   }
   return flags;
-}
-
-void PersRecordModel::FieldWritten(int field) {
-  const QModelIndex changed = IndexOfField(field);
-  if (changed.isValid()) emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
 }
 
 void PersRecordModel::ValuesChanged() {

@@ -5,7 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include "roster/pers_table.h"
 #include "ui/models/record_link.h"
 
 namespace tolvaro::ui {
@@ -36,8 +35,9 @@ struct PropertyCategory {
 // The current record of a PersTable, reached through its data link, as a
 // two-level tree: categories, and under each its rows with a caption column
 // and a value column. It shows nothing while the table has no current record
-// and cannot move to another record. setData sets the field to the finished
-// entry through the session.
+// and cannot move to another record. setData is the finished entry of an
+// editor: it goes to the link, which shows a refusal; setData then gives
+// false, and never throws.
 class PersRecordModel : public QAbstractItemModel {
   Q_OBJECT
 
@@ -59,8 +59,7 @@ class PersRecordModel : public QAbstractItemModel {
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-  // Text rows take a QString, spin rows an int. The write runs the field's
-  // change rule, whose failure it throws with the written value kept.
+  // Text rows take a QString, spin rows an int.
   bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
@@ -68,7 +67,6 @@ class PersRecordModel : public QAbstractItemModel {
   static constexpr quintptr kCategoryId = ~quintptr{0};
 
   void ValuesChanged();
-  void FieldWritten(int field);
 
   RecordLink& link_;
   std::vector<PropertyCategory> categories_;

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "roster/pers_record.h"
+#include "roster/pers_field.h"
 #include "ui/models/file_name_text.h"
 #include "ui/models/pers_field_table.h"
 #include "ui/models/text_codec.h"

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "session/roster_history.h"
+#include "session/step_info.h"
 
 namespace tolvaro::ui {
 

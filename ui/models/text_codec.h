@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "roster/line_breaks.h"
 
 namespace tolvaro::ui {
 
@@ -28,7 +27,8 @@ std::string ToCp1251(QStringView text);
 // surrogate pair, else 1.
 qsizetype CharacterLength(QStringView text, qsizetype position);
 
-// The core's line break, CR LF, as the widgets write it into their text.
-inline constexpr QLatin1StringView kCrLfText(tolvaro::kCrLf.data(), static_cast<qsizetype>(tolvaro::kCrLf.size()));
+// The line break of the roster's texts and of the memos' lines, CR LF, as the
+// widgets write it into their text.
+inline constexpr QLatin1StringView kCrLfText("\r\n");
 
 }  // namespace tolvaro::ui

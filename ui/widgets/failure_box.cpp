@@ -5,9 +5,11 @@
 #include <QMessageBox>
 #include <QStringList>
 #include <memory>
+#include <new>
+#include <optional>
 #include <utility>
 
-#include "rosterfile/file_error.h"
+#include "session/failure_message.h"
 #include "ui/models/file_name_text.h"
 #include "ui/models/text_codec.h"
 
@@ -31,21 +33,23 @@ QString WithFullStop(QString text) {
   return text;
 }
 
-// A file failure's message, each part decoded from its own encoding: the
-// format from Windows-1251; the path (where it names one) and the system's
-// reason as the file access gives them (ui/models/file_name_text.h), the path the inverse of how
-// the window encoded the name it gave the core, so the box shows it as the
-// file dialog did.
-QString FileFailureMessage(const tolvaro::FileError& failure) {
-  const QStringList pieces = FromCp1251(failure.Format()).split(QStringLiteral("%s"));
-  QStringList values = {SystemReasonFromCore(failure.Reason())};
-  if (failure.HasPath()) values.prepend(FileNameFromCore(failure.Path()));
-  QString message = pieces.first();
+// A failure's message, each part decoded from its own encoding: the text
+// from Windows-1251; the path and the system's reason of a file failure as
+// the file access gives them (ui/models/file_name_text.h), the path the
+// inverse of how the window encoded the name it gave the core, so the box
+// shows it as the file dialog did.
+QString MessageText(const tolvaro::FailureMessage& message) {
+  if (!message.path && !message.reason) return FromCp1251(message.text);
+  const QStringList pieces = FromCp1251(message.text).split(QStringLiteral("%s"));
+  QStringList values;
+  if (message.path) values.append(FileNameFromCore(*message.path));
+  if (message.reason) values.append(SystemReasonFromCore(*message.reason));
+  QString text = pieces.first();
   for (qsizetype i = 1; i < pieces.size(); ++i) {
-    message += i <= values.size() ? values[i - 1] : QStringLiteral("%s");
-    message += pieces[i];
+    text += i <= values.size() ? values[i - 1] : QStringLiteral("%s");
+    text += pieces[i];
   }
-  return message;
+  return text;
 }
 
 }  // namespace
@@ -53,10 +57,15 @@ QString FileFailureMessage(const tolvaro::FileError& failure) {
 QString FailureText(std::string_view message) { return WithFullStop(FromCp1251(message)); }
 
 QString FailureText(const std::exception& failure) {
-  if (const auto* fileFailure = dynamic_cast<const tolvaro::FileError*>(&failure)) {
-    return WithFullStop(FileFailureMessage(*fileFailure));
+  if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr) return OutOfMemoryText();
+  if (const std::optional<tolvaro::FailureMessage> message = tolvaro::MessageOf(failure)) {
+    return WithFullStop(MessageText(*message));
   }
   return FailureText(failure.what());
+}
+
+bool IsShownFailure(const std::exception& failure) {
+  return dynamic_cast<const std::bad_alloc*>(&failure) != nullptr || tolvaro::MessageOf(failure).has_value();
 }
 
 QString OutOfMemoryText() { return WithFullStop(QStringLiteral("Недостаточно памяти")); }

@@ -5,11 +5,9 @@
 #include <QString>
 #include <QWidget>
 #include <exception>
-#include <new>
 #include <string_view>
 #include <utility>
 
-#include "roster/error.h"
 
 class QMessageBox;
 
@@ -72,11 +70,16 @@ class FailureReport : public QEvent {
   bool taken_ = false;
 };
 
+// Whether a failure is one that the failure box shows: a failure of one of
+// the session's verbs, or the memory running out. Anything else is a fault
+// of the program, which no handler may hide.
+bool IsShownFailure(const std::exception& failure);
+
 // The boundary where failures of the core end: runs action, the core code of
-// one user action on owner, a control or a window. A tolvaro::Error, or
-// running out of memory, ends the action where it arose, with what it did up
-// to there kept, and goes to ReportFailure over owner's window; nothing else
-// of the failure goes on. Whatever event handler runs core code runs it
+// one user action on owner, a control or a window. A failure of the session,
+// or running out of memory, ends the action where it arose, with what it did
+// up to there kept, and goes to ReportFailure over owner's window; nothing
+// else of the failure goes on. Whatever event handler runs core code runs it
 // through here, so that no failure travels through the toolkit's frames.
 // Returns whether the action ran to its end.
 template <typename Action>
@@ -84,10 +87,9 @@ bool RunShowingFailure(QWidget& owner, Action&& action) {
   try {
     std::forward<Action>(action)();
     return true;
-  } catch (const tolvaro::Error& failure) {
+  } catch (const std::exception& failure) {
+    if (!IsShownFailure(failure)) throw;
     ReportFailure(FailureText(failure), owner.window());
-  } catch (const std::bad_alloc&) {
-    ReportFailure(OutOfMemoryText(), owner.window());
   }
   return false;
 }

@@ -9,18 +9,17 @@
 #include "ui/models/entry_check.h"
 #include "ui/models/text_codec.h"
 #include "ui/widgets/entry_hint.h"
-#include "ui/widgets/failure_box.h"
 
 namespace tolvaro::ui {
 
 FieldMemo::FieldMemo(RecordLink& link, int field, QWidget* parent) : PlainMemo(parent), link_(link), field_(field) {
   connect(this, &QPlainTextEdit::textChanged, this, &FieldMemo::UserChanged);
   connect(&link_, &RecordLink::RecordChanged, this, &FieldMemo::Load);
+  // Values written while the user types here (an entry of the property
+  // grid) leave the typing alone; the memo's own entry, once finished, shows
+  // again as the field keeps it.
   connect(&link_, &RecordLink::ValuesChanged, this, [this] {
     if (!userChanged_) Load();
-  });
-  connect(&link_, &RecordLink::FieldWritten, this, [this](int field) {
-    if (field == field_) Load();
   });
   Load();
 }
@@ -34,7 +33,7 @@ void FieldMemo::Load() {
 }
 
 QString FieldMemo::Checked(const QString& text) {
-  const int limit = link_.HasRecord() ? link_.Table().Def(field_).size : 0;
+  const int limit = link_.HasRecord() ? RecordLink::TextLimit(field_) : 0;
   const qsizetype room = limit - Text().size() + SelectedText().size();
   const CheckedEntry entry = CheckEntry(text, room, LineBreaks::CrLf);
   const QString hint = LeftOutHint(entry, limit);
@@ -82,7 +81,8 @@ void FieldMemo::UserChanged() {
 void FieldMemo::FinishEntry() {
   if (!userChanged_ || !link_.HasRecord()) return;
   userChanged_ = false;
-  RunShowingFailure(*this, [this] { link_.SetField(field_, ToCp1251(Text())); });
+  const std::string text = ToCp1251(Text());
+  link_.Enter(field_, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 void FieldMemo::focusOutEvent(QFocusEvent* event) {

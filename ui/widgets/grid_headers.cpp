@@ -8,7 +8,7 @@
 #include <QStyleOption>
 
 #include "ui/models/grid_filter_proxy.h"
-#include "ui/models/pers_table_model.h"
+#include "ui/models/character_rows_model.h"
 
 namespace tolvaro::ui {
 
@@ -122,7 +122,7 @@ void IndicatorHeaderView::paintSection(QPainter* painter, const QRect& rect, int
   painter->save();
   QHeaderView::paintSection(painter, rect, logicalIndex);
   painter->restore();
-  if (!model()->headerData(logicalIndex, Qt::Vertical, PersTableModel::CurrentRole).toBool()) return;
+  if (!model()->headerData(logicalIndex, Qt::Vertical, CharacterRowsModel::CurrentRole).toBool()) return;
   const int side = qMin(rect.width(), rect.height()) / 2;
   const QPointF centre = QRectF(rect).center();
   QPainterPath marker;

@@ -1,7 +1,8 @@
 #include "ui/widgets/pers_grid.h"
 
-#include <QScopedValueRollback>
-#include <utility>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 #include "ui/models/grid_filter_proxy.h"
 #include "ui/widgets/grid_headers.h"
@@ -16,10 +17,9 @@ constexpr int kIndicatorWidth = 12;
 
 }  // namespace
 
-PersGrid::PersGrid(const tolvaro::PersTable& table, std::vector<GridColumn> columns, QWidget* parent)
-    : QTableView(parent),
-      model_(new PersTableModel(table, std::move(columns), this)),
-      proxy_(new GridFilterProxy(this)) {
+PersGrid::PersGrid(CharacterRowsModel* model, QWidget* parent)
+    : QTableView(parent), model_(model), proxy_(new GridFilterProxy(this)) {
+  model_->setParent(this);
   proxy_->setSourceModel(model_);
 
   setHorizontalHeader(new FilterHeaderView(this));
@@ -50,15 +50,14 @@ PersGrid::PersGrid(const tolvaro::PersTable& table, std::vector<GridColumn> colu
     setColumnWidth(column, spec.width >= 0 ? spec.width : horizontalHeader()->defaultSectionSize());
   }
 
-  connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& current) { ChooseRow(current); });
-  connect(model_, &PersTableModel::CurrentRecordChanged, this, &PersGrid::FollowTable);
-  connect(proxy_, &QAbstractItemModel::layoutChanged, this, &PersGrid::FollowTable);
-  connect(proxy_, &QAbstractItemModel::rowsInserted, this, &PersGrid::FollowTable);
-  connect(proxy_, &QAbstractItemModel::rowsRemoved, this, &PersGrid::FollowTable);
+  connect(model_, &CharacterRowsModel::CurrentRecordChanged, this, &PersGrid::FollowModel);
+  connect(proxy_, &QAbstractItemModel::layoutChanged, this, &PersGrid::FollowModel);
+  connect(proxy_, &QAbstractItemModel::rowsInserted, this, &PersGrid::FollowModel);
+  connect(proxy_, &QAbstractItemModel::rowsRemoved, this, &PersGrid::FollowModel);
+  connect(proxy_, &GridFilterProxy::FiltersChanged, this, &PersGrid::ChooseFirstShownIfCurrentHidden);
   connect(proxy_, &QAbstractItemModel::headerDataChanged, verticalHeader()->viewport(),
           qOverload<>(&QWidget::update));
-  FollowTable();
+  FollowModel();
 }
 
 int PersGrid::FirstShownColumn() const {
@@ -68,54 +67,62 @@ int PersGrid::FirstShownColumn() const {
   return 0;
 }
 
-int PersGrid::ViewRowOf(int sourceRow) const {
-  return proxy_->mapFromSource(model_->index(sourceRow, 0)).row();
-}
+int PersGrid::ViewRowOf(int modelRow) const { return proxy_->mapFromSource(model_->index(modelRow, 0)).row(); }
 
-void PersGrid::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
-  // The view moves its current row off rows about to go (its selection
-  // model, which hears of the removal after the view, then finds no current
-  // row to move). That move is no choice, and the table's cursor must not
-  // follow it: it would settle a pending edit in the middle of a field write,
-  // or change the table while the table announces a change.
-  const QScopedValueRollback<bool> moving(movingItself_, true);
-  QTableView::rowsAboutToBeRemoved(parent, start, end);
-}
-
-void PersGrid::ChooseRow(const QModelIndex& current) {
-  if (movingItself_ || !current.isValid()) return;
-  const QVariant recId = proxy_->mapToSource(current).data(PersTableModel::RecIdRole);
-  if (!recId.isValid()) return;
-  emit RecordChosen(recId.value<qint32>());
-}
-
-void PersGrid::ChooseFirstShownRow() {
-  firstRowPending_ = false;
+bool PersGrid::ShowsCurrent() const {
   const std::optional<int> row = model_->CurrentRow();
-  if (!row || ViewRowOf(*row) >= 0 || proxy_->rowCount() == 0) return;
-  ChooseRow(proxy_->index(0, FirstShownColumn()));
+  return row && ViewRowOf(*row) >= 0;
 }
 
-void PersGrid::FollowTable() {
-  const QScopedValueRollback<bool> moving(movingItself_, true);
+void PersGrid::mousePressEvent(QMouseEvent* event) {
+  const QPersistentModelIndex before = currentIndex();
+  QTableView::mousePressEvent(event);
+  AnnounceChoice(before);
+}
+
+void PersGrid::mouseMoveEvent(QMouseEvent* event) {
+  const QPersistentModelIndex before = currentIndex();
+  QTableView::mouseMoveEvent(event);
+  AnnounceChoice(before);
+}
+
+void PersGrid::keyPressEvent(QKeyEvent* event) {
+  const QPersistentModelIndex before = currentIndex();
+  QTableView::keyPressEvent(event);
+  AnnounceChoice(before);
+}
+
+void PersGrid::AnnounceChoice(const QPersistentModelIndex& before) {
+  const QModelIndex now = currentIndex();
+  if (!now.isValid() || (before.isValid() && before.row() == now.row())) return;
+  Choose(now);
+}
+
+void PersGrid::Choose(const QModelIndex& shown) {
+  const QVariant recId = proxy_->mapToSource(shown).data(CharacterRowsModel::RecIdRole);
+  if (recId.isValid()) emit RecordChosen(recId.value<qint32>());
+}
+
+void PersGrid::ChooseFirstShownIfCurrentHidden() {
+  if (!model_->CurrentRow() || ShowsCurrent() || proxy_->rowCount() == 0) return;
+  Choose(proxy_->index(0, FirstShownColumn()));
+}
+
+void PersGrid::RevealCurrent() {
+  if (model_->CurrentRow() && !ShowsCurrent()) proxy_->ClearFilters();
+}
+
+void PersGrid::FollowModel() {
   const std::optional<int> row = model_->CurrentRow();
-  const QModelIndex shown =
-      row ? proxy_->mapFromSource(model_->index(*row, FirstShownColumn())) : QModelIndex();
+  const QModelIndex shown = row ? proxy_->mapFromSource(model_->index(*row, FirstShownColumn())) : QModelIndex();
   if (!shown.isValid()) {
     selectionModel()->clear();
-    verticalHeader()->viewport()->update();
-    // Queued: this may run inside a change of the table (a field write, a
-    // deletion), where the cursor must not move.
-    if (row && proxy_->rowCount() > 0 && !firstRowPending_) {
-      firstRowPending_ = true;
-      QMetaObject::invokeMethod(this, &PersGrid::ChooseFirstShownRow, Qt::QueuedConnection);
+  } else {
+    if (selectionModel()->currentIndex().row() != shown.row() || !selectionModel()->isRowSelected(shown.row())) {
+      selectionModel()->setCurrentIndex(shown, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
-    return;
+    scrollTo(shown);
   }
-  if (selectionModel()->currentIndex().row() != shown.row() || !selectionModel()->isRowSelected(shown.row())) {
-    selectionModel()->setCurrentIndex(shown, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  }
-  scrollTo(shown);
   verticalHeader()->viewport()->update();
 }
 

@@ -1,58 +1,66 @@
 #pragma once
 
+#include <QPersistentModelIndex>
 #include <QTableView>
-#include <vector>
 
-#include "roster/pers_table.h"
-#include "ui/models/pers_table_model.h"
+#include "ui/models/character_rows_model.h"
 
 namespace tolvaro::ui {
 
 class GridFilterProxy;
 
-// A grid bound to a PersTable for choosing a record: one row per display row,
-// the given columns (hidden ones kept out of sight), centred captions, an
-// indicator column marking the current row. No cell is edited and no record
-// is added or deleted here. Sorting and filtering by the headers act on the
-// display only. Choosing a row makes that very record current (the table's
-// cursor rule first); when the table's current record changes otherwise, the
-// grid's current row follows it. Whenever a filter leaves the current record
-// out of sight while it shows other rows, the first shown row becomes current
-// as a click on it would, once the operation at hand is over; with no row
-// shown, the current record stays.
+// A grid of characters for choosing one: one row per character of its model,
+// the model's columns (hidden ones kept out of sight), centred captions, an
+// indicator column marking the current character. No cell is edited and no
+// character is added or deleted here. Sorting and filtering by the headers
+// act on the display only.
+//
+// A row the user chooses, by the mouse or the keys, is announced
+// (RecordChosen): whoever owns the characters makes it current. When the
+// current character changes otherwise, the grid's current row follows it
+// and announces nothing. Whenever a filter the user sets leaves the current
+// character out of sight while it shows others, the first shown row is
+// chosen as a click on it would choose it; after any other change, the owner
+// asks for that (ChooseFirstShownIfCurrentHidden) once the change is over.
 class PersGrid : public QTableView {
   Q_OBJECT
 
  public:
-  // The table outlives the grid.
-  PersGrid(const tolvaro::PersTable& table, std::vector<GridColumn> columns, QWidget* parent = nullptr);
+  // The grid takes the model as its child.
+  explicit PersGrid(CharacterRowsModel* model, QWidget* parent = nullptr);
 
-  PersTableModel* TableModel() const { return model_; }
+  CharacterRowsModel* RowsModel() const { return model_; }
   GridFilterProxy* Proxy() const { return proxy_; }
 
-  // The grid's row (display order) that shows a source row, or -1.
-  int ViewRowOf(int sourceRow) const;
+  // The grid's row (display order) that shows a model row, or -1.
+  int ViewRowOf(int modelRow) const;
+  // Whether the grid shows the current character.
+  bool ShowsCurrent() const;
+
+  // Chooses the first shown row when the current character is out of sight
+  // and the grid shows any row.
+  void ChooseFirstShownIfCurrentHidden();
+  // Lifts the filters when they hide the current character.
+  void RevealCurrent();
 
  signals:
-  // The user chose the row of this record; whoever owns the table makes it
-  // current.
+  // The user chose the row of this character.
   void RecordChosen(qint32 recId);
 
  protected:
-  void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void ChooseRow(const QModelIndex& current);
-  void FollowTable();
-  void ChooseFirstShownRow();
+  // Announces the row that the user's input made current, if it moved.
+  void AnnounceChoice(const QPersistentModelIndex& before);
+  void Choose(const QModelIndex& shown);
+  void FollowModel();
   int FirstShownColumn() const;
 
-  PersTableModel* model_;
+  CharacterRowsModel* model_;
   GridFilterProxy* proxy_;
-  // The grid moves its current row itself (following the table, or off rows
-  // about to go), which is no choice of a row.
-  bool movingItself_ = false;
-  bool firstRowPending_ = false;
 };
 
 }  // namespace tolvaro::ui

@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <utility>
 
-#include "ui/widgets/failure_box.h"
 #include "ui/widgets/field_line_edit.h"
 #include "ui/widgets/frameless_spin_style.h"
 #include "ui/widgets/range_spin_box.h"
@@ -72,9 +71,9 @@ void PropertyDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
       setEditorData(editor, index);
       return;
     }
-    RunShowingFailure(*editor, [&] { model->setData(index, *entry); });
+    model->setData(index, *entry);
   } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
-    RunShowingFailure(*editor, [&] { model->setData(index, edit->text()); });
+    model->setData(index, edit->text());
   }
 }
 
@@ -124,6 +123,13 @@ PersPropertyGrid::PersPropertyGrid(RecordLink& link, std::vector<PropertyCategor
 QWidget* PersPropertyGrid::OpenEditor() const {
   const QModelIndex current = currentIndex();
   return current.isValid() ? indexWidget(current) : nullptr;
+}
+
+void PersPropertyGrid::FinishEntry() {
+  QWidget* editor = OpenEditor();
+  if (editor == nullptr) return;
+  commitData(editor);
+  closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void PersPropertyGrid::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {

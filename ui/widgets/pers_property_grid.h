@@ -53,6 +53,9 @@ class PersPropertyGrid : public QTreeView {
 
   // The open in-place editor, if any.
   QWidget* OpenEditor() const;
+  // Finishes the entry of the open editor, if any, as the focus leaving it
+  // would: the value is written and the editor closes.
+  void FinishEntry();
 
  protected:
   void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;

@@ -9,12 +9,12 @@ namespace tolvaro {
 // The roster's rules over mdPers: the new-character and delete operations and
 // the writes of a value with the change rule that keeps E, RE and C up to
 // date. Whoever holds the open roster owns both the table and this.
-class PersRoster {
+class RosterRules {
  public:
   // REQUIRES: pers holds the character fields.
-  explicit PersRoster(PersTable& pers) : pers_(pers) {}
-  PersRoster(const PersRoster&) = delete;
-  PersRoster& operator=(const PersRoster&) = delete;
+  explicit RosterRules(PersTable& pers) : pers_(pers) {}
+  RosterRules(const RosterRules&) = delete;
+  RosterRules& operator=(const RosterRules&) = delete;
 
   // "Новый": opens the roster if closed, inserts a character with the default
   // attributes and skills before the current one, computes its derived values

@@ -1,4 +1,4 @@
-#include "roster/pers_roster.h"
+#include "roster/roster_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ using ::tolvaro::testing::RowRecIds;
 using ::tolvaro::testing::WithPersFields;
 using Ids = std::vector<std::int32_t>;
 
-class PersRosterTest : public ::testing::Test {
+class RosterRulesTest : public ::testing::Test {
  protected:
 
   std::string Value(PersField field) { return pers_.Field(field).AsString(); }
@@ -44,12 +44,12 @@ class PersRosterTest : public ::testing::Test {
   }
 
   PersTable pers_{"mdPers"};
-  PersRoster roster_{WithPersFields(pers_)};
+  RosterRules roster_{WithPersFields(pers_)};
 };
 
 // ---- new character ----------------------------------------------------------------
 
-TEST_F(PersRosterTest, FirstNewCharacterOpensTheRosterWithTheDefaults) {
+TEST_F(RosterRulesTest, FirstNewCharacterOpensTheRosterWithTheDefaults) {
   roster_.NewPers();
   EXPECT_TRUE(pers_.IsOpen());
   EXPECT_EQ(pers_.RecordCount(), 1u);
@@ -62,7 +62,7 @@ TEST_F(PersRosterTest, FirstNewCharacterOpensTheRosterWithTheDefaults) {
   for (PersField field : {kLogin, kName, kD}) EXPECT_TRUE(pers_.Field(field).IsNull()) << PersFieldName(field);
 }
 
-TEST_F(PersRosterTest, NewCharactersGoBeforeTheCurrentOne) {
+TEST_F(RosterRulesTest, NewCharactersGoBeforeTheCurrentOne) {
   for (int i = 0; i < 3; ++i) roster_.NewPers();
   EXPECT_EQ(RowRecIds(pers_), (Ids{3, 2, 1}));
   EXPECT_EQ(CurrentRecId(pers_), 3);
@@ -72,7 +72,7 @@ TEST_F(PersRosterTest, NewCharactersGoBeforeTheCurrentOne) {
   EXPECT_EQ(CurrentRecId(pers_), 4);
 }
 
-TEST_F(PersRosterTest, NewCharacterAfterAWalkGoesBeforeTheLast) {
+TEST_F(RosterRulesTest, NewCharacterAfterAWalkGoesBeforeTheLast) {
   for (int i = 0; i < 3; ++i) roster_.NewPers();
   pers_.First();
   while (!pers_.Eof()) pers_.Next();
@@ -80,7 +80,7 @@ TEST_F(PersRosterTest, NewCharacterAfterAWalkGoesBeforeTheLast) {
   EXPECT_EQ(RowRecIds(pers_), (Ids{3, 2, 4, 1}));
 }
 
-TEST_F(PersRosterTest, NewCharacterCommitsAModifiedEntryFirst) {
+TEST_F(RosterRulesTest, NewCharacterCommitsAModifiedEntryFirst) {
   roster_.NewPers();
   pers_.Edit();
   pers_.Field(kName).SetAsString("Bob");
@@ -89,7 +89,7 @@ TEST_F(PersRosterTest, NewCharacterCommitsAModifiedEntryFirst) {
   EXPECT_EQ(pers_.Row(1)[kName].text, "Bob");
 }
 
-TEST_F(PersRosterTest, NewCharacterDropsAnUnwrittenNewRecord) {
+TEST_F(RosterRulesTest, NewCharacterDropsAnUnwrittenNewRecord) {
   pers_.Open();
   pers_.Edit();  // what a bound editor does on an empty roster
   roster_.NewPers();
@@ -98,7 +98,7 @@ TEST_F(PersRosterTest, NewCharacterDropsAnUnwrittenNewRecord) {
 
 // ---- delete -----------------------------------------------------------------------
 
-TEST_F(PersRosterTest, DeleteDoesNothingOnAClosedOrEmptyRoster) {
+TEST_F(RosterRulesTest, DeleteDoesNothingOnAClosedOrEmptyRoster) {
   EXPECT_NO_THROW(roster_.DeletePers());
   EXPECT_FALSE(pers_.IsOpen());
   roster_.NewPers();
@@ -108,7 +108,7 @@ TEST_F(PersRosterTest, DeleteDoesNothingOnAClosedOrEmptyRoster) {
   EXPECT_TRUE(pers_.IsOpen());
 }
 
-TEST_F(PersRosterTest, DeleteRemovesTheCurrentCharacter) {
+TEST_F(RosterRulesTest, DeleteRemovesTheCurrentCharacter) {
   for (int i = 0; i < 3; ++i) roster_.NewPers();  // 3, 2, 1
   pers_.GoToRecId(2);
   roster_.DeletePers();
@@ -119,7 +119,7 @@ TEST_F(PersRosterTest, DeleteRemovesTheCurrentCharacter) {
   EXPECT_EQ(CurrentRecId(pers_), 3);
 }
 
-TEST_F(PersRosterTest, NumbersOfDeletedCharactersAreNotReused) {
+TEST_F(RosterRulesTest, NumbersOfDeletedCharactersAreNotReused) {
   for (int i = 0; i < 3; ++i) roster_.NewPers();
   for (int i = 0; i < 3; ++i) roster_.DeletePers();
   roster_.NewPers();
@@ -128,7 +128,7 @@ TEST_F(PersRosterTest, NumbersOfDeletedCharactersAreNotReused) {
 
 // ---- change rule --------------------------------------------------------------------
 
-TEST_F(PersRosterTest, WritingAnAttributeRecomputesAtOnceInTheSameEdit) {
+TEST_F(RosterRulesTest, WritingAnAttributeRecomputesAtOnceInTheSameEdit) {
   roster_.NewPers();
   roster_.SetField(kS, 2.0);
   EXPECT_EQ(Derived(), (std::vector<std::string>{"239", "48", "100"}));
@@ -138,7 +138,7 @@ TEST_F(PersRosterTest, WritingAnAttributeRecomputesAtOnceInTheSameEdit) {
   EXPECT_EQ(Derived(), (std::vector<std::string>{"239", "48", "100"}));
 }
 
-TEST_F(PersRosterTest, WritingTheSameValueRunsTheRuleAgain) {
+TEST_F(RosterRulesTest, WritingTheSameValueRunsTheRuleAgain) {
   roster_.NewPers();
   pers_.Edit();
   roster_.SetField(kE, 0.0);  // E runs no rule
@@ -153,7 +153,7 @@ struct HookCase {
   bool recomputes;
 };
 
-class ChangeRuleHookTest : public PersRosterTest, public ::testing::WithParamInterface<HookCase> {};
+class ChangeRuleHookTest : public RosterRulesTest, public ::testing::WithParamInterface<HookCase> {};
 
 TEST_P(ChangeRuleHookTest, RunsOnlyForAttributesAndSkills) {
   roster_.NewPers();
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, ChangeRuleHookTest,
                                            HookCase{kE, false}, HookCase{kRE, false}, HookCase{kC, false},
                                            HookCase{kD, false}));
 
-TEST_F(PersRosterTest, EveryKindOfWriteRunsTheRule) {
+TEST_F(RosterRulesTest, EveryKindOfWriteRunsTheRule) {
   roster_.NewPers();
   roster_.SetField(kM, "$6E");  // 110
   EXPECT_EQ(Derived(), (std::vector<std::string>{"215", "40", "13"}));
@@ -186,7 +186,7 @@ TEST_F(PersRosterTest, EveryKindOfWriteRunsTheRule) {
 }
 
 // A write straight into the table, as the load makes, runs no rule.
-TEST_F(PersRosterTest, OnlyTheRosterWriteRunsTheRule) {
+TEST_F(RosterRulesTest, OnlyTheRosterWriteRunsTheRule) {
   roster_.NewPers();
   pers_.Edit();
   pers_.Field(kM).SetAsFloat(500);
@@ -195,7 +195,7 @@ TEST_F(PersRosterTest, OnlyTheRosterWriteRunsTheRule) {
   EXPECT_NE(Value(kE), "199");
 }
 
-TEST_F(PersRosterTest, CopiesCarryNoRule) {
+TEST_F(RosterRulesTest, CopiesCarryNoRule) {
   roster_.NewPers();
   PersTable bat("mdBat1");
   bat.CopyFrom(pers_);
@@ -208,7 +208,7 @@ TEST_F(PersRosterTest, CopiesCarryNoRule) {
 
 // A record from a file whose M is null or below 100: the cost fails, and what
 // was written before the failure stays in the pending change.
-class ChangeRuleFailureTest : public PersRosterTest, public ::testing::WithParamInterface<std::optional<std::int32_t>> {};
+class ChangeRuleFailureTest : public RosterRulesTest, public ::testing::WithParamInterface<std::optional<std::int32_t>> {};
 
 TEST_P(ChangeRuleFailureTest, LeavesNewEfficienciesTheOldCostAndTheWrittenValue) {
   PostLoaded(GetParam(), 11, 22, 33);
@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(MissingOrLowFencing, ChangeRuleFailureTest,
                          ::testing::Values(std::nullopt, std::optional<std::int32_t>{0},
                                            std::optional<std::int32_t>{99}, std::optional<std::int32_t>{-100}));
 
-TEST_F(PersRosterTest, LoadedValuesStayUntilAWriteRecomputes) {
+TEST_F(RosterRulesTest, LoadedValuesStayUntilAWriteRecomputes) {
   PostLoaded(100, 1, 2, 3);
   EXPECT_EQ(Derived(), (std::vector<std::string>{"1", "2", "3"}));
   roster_.SetField(kB, 100.0);

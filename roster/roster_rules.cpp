@@ -1,4 +1,4 @@
-#include "roster/pers_roster.h"
+#include "roster/roster_rules.h"
 
 #include <algorithm>
 
@@ -16,7 +16,7 @@ std::int32_t ReadStat(PersTable& table, PersField field) {
 
 }  // namespace
 
-void PersRoster::NewPers() {
+void RosterRules::NewPers() {
   if (!pers_.IsOpen()) pers_.Open();
   pers_.Insert();
   for (PersField field : {kS, kL, kK}) pers_.Field(field).SetAsFloat(1.0);
@@ -25,27 +25,27 @@ void PersRoster::NewPers() {
   pers_.Post();
 }
 
-void PersRoster::DeletePers() {
+void RosterRules::DeletePers() {
   if (pers_.RecordCount() > 0) pers_.Delete();
 }
 
-void PersRoster::SetField(int field, std::string_view text) {
+void RosterRules::SetField(int field, std::string_view text) {
   pers_.Edit();
   pers_.Field(field).SetAsString(text);
   AfterWrite(field);
 }
 
-void PersRoster::SetField(int field, double number) {
+void RosterRules::SetField(int field, double number) {
   pers_.Edit();
   pers_.Field(field).SetAsFloat(number);
   AfterWrite(field);
 }
 
-void PersRoster::AfterWrite(int field) {
+void RosterRules::AfterWrite(int field) {
   if (std::ranges::find(kRuleFields, field) != std::end(kRuleFields)) PersFieldChange();
 }
 
-void PersRoster::PersFieldChange() {
+void RosterRules::PersFieldChange() {
   PersStats stats;
   stats.S = ReadStat(pers_, kS);
   stats.L = ReadStat(pers_, kL);
