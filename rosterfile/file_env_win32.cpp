@@ -10,6 +10,7 @@
 #include <sddl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -400,8 +401,19 @@ class Win32Env : public Env {
     if (!ToWide(from, wideFrom) || !ToWide(to, wideTo)) return ERROR_INVALID_NAME;
     // A file held open without sharing its deletion cannot be replaced.
     if (heldTarget != nullptr) heldTarget->Close();
-    return ErrorUnless(
-        ::MoveFileExW(wideFrom.c_str(), wideTo.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    // Between that close and the rename, another save may have opened the
+    // file in place: the rename waits for it as a save waits for a held
+    // file.
+    const auto deadline = std::chrono::steady_clock::now() + kBusyWait;
+    for (;;) {
+      if (::MoveFileExW(wideFrom.c_str(), wideTo.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
+      const DWORD error = ::GetLastError();
+      if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) ||
+          std::chrono::steady_clock::now() >= deadline) {
+        return static_cast<SystemError>(error);
+      }
+      ::Sleep(10);
+    }
   }
   void RemoveFile(const std::string& name) override {
     std::wstring wide;

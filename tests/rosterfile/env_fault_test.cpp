@@ -1,7 +1,8 @@
 // Faults planted through the file calls' wrapper, on every system: a
 // rewrite in place whose write fails half way or whose flush fails, a new
-// file whose flush fails, and files read while they grow, that report no
-// size or that are larger than the reader may take.
+// file whose flush fails, a close that fails after the flush, and files
+// read while they grow, that report no size or that are larger than the
+// reader may take.
 
 #ifdef _WIN32
 #include <windows.h>
@@ -26,6 +27,7 @@
 #include "rosterfile/file_env.h"
 #include "rosterfile/file_pieces.h"
 #include "rosterfile/file_replacement.h"
+#include "tests/rosterfile/planting_env.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/roster_test_support.h"
 
@@ -45,6 +47,7 @@ using rosterfile::WritableFile;
 using rosterfile::WritableFileWrapper;
 using testing::FailureOf;
 using testing::MakeHardLink;
+using testing::PlantingEnv;
 using testing::ReadFileBytes;
 using testing::TempFolder;
 using testing::WriteFileBytes;
@@ -68,10 +71,12 @@ const std::string kNewContent(7000, 'n');
 struct WriteFaults {
   bool firstWriteFailsHalfWay = false;
   bool firstSyncFails = false;
+  bool closeFails = false;
 };
 
 // A file whose first write puts half of its bytes on the disk and then
-// fails, or whose first flush fails, as a disk that fills or breaks does.
+// fails, or whose first flush fails, as a disk that fills or breaks does;
+// or whose close, done, reports a write lost, as some file systems do.
 class FailingFile : public WritableFileWrapper {
  public:
   FailingFile(std::unique_ptr<WritableFile> file, WriteFaults faults)
@@ -88,6 +93,10 @@ class FailingFile : public WritableFileWrapper {
     if (std::exchange(faults_.firstSyncFails, false)) return kWriteFault;
     return WritableFileWrapper::Sync();
   }
+  SystemError Close() override {
+    const SystemError error = WritableFileWrapper::Close();
+    return faults_.closeFails ? kWriteFault : error;
+  }
 
  private:
   WriteFaults faults_;
@@ -95,27 +104,13 @@ class FailingFile : public WritableFileWrapper {
 
 // The system's calls, with the faults planted in the file to be replaced or
 // in the new files.
-class FailingWrites : public EnvWrapper {
+class FailingWrites : public PlantingEnv {
  public:
-  FailingWrites(WriteFaults inTarget, WriteFaults inNewFiles)
-      : EnvWrapper(rosterfile::SystemEnv()), inTarget_(inTarget), inNewFiles_(inNewFiles) {}
-
-  SystemError OpenForSave(const std::string& path, std::unique_ptr<WritableFile>& file) override {
-    return Planted(EnvWrapper::OpenForSave(path, file), file, inTarget_);
-  }
-  SystemError CreateUnnamedFile(const std::string& folder, bool privateFile,
-                                std::unique_ptr<WritableFile>& file) override {
-    return Planted(EnvWrapper::CreateUnnamedFile(folder, privateFile, file), file, inNewFiles_);
-  }
-  SystemError CreateNamedFile(const std::string& name, bool privateFile,
-                              std::unique_ptr<WritableFile>& file) override {
-    return Planted(EnvWrapper::CreateNamedFile(name, privateFile, file), file, inNewFiles_);
-  }
+  FailingWrites(WriteFaults inTarget, WriteFaults inNewFiles) : inTarget_(inTarget), inNewFiles_(inNewFiles) {}
 
  private:
-  static SystemError Planted(SystemError error, std::unique_ptr<WritableFile>& file, WriteFaults faults) {
-    if (error == 0 && file) file = std::make_unique<FailingFile>(std::move(file), faults);
-    return error;
+  std::unique_ptr<WritableFile> Plant(std::unique_ptr<WritableFile> file, bool target) override {
+    return std::make_unique<FailingFile>(std::move(file), target ? inTarget_ : inNewFiles_);
   }
 
   WriteFaults inTarget_;
@@ -179,6 +174,35 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FailedFlushOfTheNewFile,
                          [](const ::testing::TestParamInfo<NewFileKind>& info) {
                            return std::string(info.param == NewFileKind::Named ? "Named" : "Unnamed");
                          });
+
+struct CloseCase {
+  const char* description;
+  bool hardLinked;  // rewritten in place
+  NewFileKind kind;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.description; }
+
+class FailedClose : public ::testing::TestWithParam<CloseCase> {};
+
+// The new content was flushed before the close: the save is done, and the
+// file holds it, whichever way it was written.
+TEST_P(FailedClose, AfterTheFlushTheSaveIsDone) {
+  TempFolder folder;
+  const std::string target = folder.File("roster.sav");
+  WriteFileBytes(target, kOldContent);
+  if (GetParam().hardLinked) MakeHardLink(target, folder.File("other.sav"));
+  FailingWrites env({.closeFails = true}, {.closeFails = true});
+  EXPECT_EQ(SaveOver(target, GetParam().kind, env), "(no failure)");
+  EXPECT_TRUE(ReadFileBytes(target) == kNewContent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, FailedClose,
+    ::testing::Values(CloseCase{"Unnamed", false, NewFileKind::UnnamedWherePossible},
+                      CloseCase{"Named", false, NewFileKind::Named},
+                      CloseCase{"InPlace", true, NewFileKind::UnnamedWherePossible}),
+    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.description); });
 
 // ---- reads of files whose size is not what they hold ---------------------
 

@@ -16,6 +16,10 @@
 //                         gives back the text that work returned.
 //   ChildProcess(work)    (POSIX only) the same, running beside the test
 //                         until Result() waits for it.
+//   Beside(work)          work running beside the test: a ChildProcess on a
+//                         POSIX system, a thread on Windows; Result() waits.
+//   Signal                Send() on one side, Wait() (a minute at most) on
+//                         the other.
 
 #ifdef _WIN32
 #include "tests/support/test_files_win32.h"

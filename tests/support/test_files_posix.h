@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -134,6 +135,35 @@ class ChildProcess {
 };
 
 inline std::string RunInChild(const std::function<std::string()>& work) { return ChildProcess(work).Result(); }
+
+// Work that runs beside the test: in a child process here.
+using Beside = ChildProcess;
+
+// A signal that one side sends and the other waits for, through a pipe that
+// a child process shares with the test.
+class Signal {
+ public:
+  Signal() {
+    if (::pipe(ends_) != 0) throw std::runtime_error("pipe");
+  }
+  ~Signal() {
+    for (const int end : ends_) ::close(end);
+  }
+  Signal(const Signal&) = delete;
+  Signal& operator=(const Signal&) = delete;
+
+  void Send() { [[maybe_unused]] const ssize_t sent = ::write(ends_[1], "!", 1); }
+  // Waits a minute at most, so that a test gone astray ends.
+  void Wait() {
+    pollfd ready{ends_[0], POLLIN, 0};
+    if (::poll(&ready, 1, 60000) != 1) return;
+    char got = 0;
+    [[maybe_unused]] const ssize_t read = ::read(ends_[0], &got, 1);
+  }
+
+ private:
+  int ends_[2];
+};
 
 inline void MakeHardLink(const std::string& existing, const std::string& link) {
   if (::link(existing.c_str(), link.c_str()) != 0) throw std::runtime_error("link " + link);
