@@ -219,7 +219,7 @@ class ShapedFile : public ReadableFile {
     if (++reads_ > kMostReads) return kWriteFault;
     const std::string_view content = content_();
     got = std::min(size, content.size() - std::min(content.size(), position_));
-    std::memcpy(data, content.data() + position_, got);
+    if (got > 0) std::memcpy(data, content.data() + position_, got);
     position_ += got;
     return 0;
   }
