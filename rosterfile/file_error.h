@@ -16,10 +16,16 @@ namespace tolvaro {
 class FileError : public Error {
  public:
   // format holds one or two "%s": the first stands for the path, the second,
-  // where there is one, for the system's reason.
+  // where there is one, for the system's reason, which is the system's own
+  // description of systemError unless given.
   FileError(std::string format, std::string path, int systemError);
+  FileError(std::string format, std::string path, int systemError, std::string reason);
+  // A failure that names no file: format's one "%s" stands for the
+  // system's reason, and Path() is empty.
+  static FileError WithoutPath(std::string format, int systemError, std::string reason);
 
   const std::string& Format() const { return format_; }
+  bool HasPath() const { return hasPath_; }
   const std::string& Path() const { return path_; }
   // The system's description of SystemError(), without trailing full stops,
   // blanks or line breaks.
@@ -27,12 +33,23 @@ class FileError : public Error {
   int SystemError() const { return systemError_; }
 
  private:
-  FileError(std::string format, std::string path, int systemError, std::string reason);
+  FileError(std::string format, bool hasPath, std::string path, int systemError, std::string reason);
 
   std::string format_;
+  bool hasPath_;
   std::string path_;
   std::string reason_;
   int systemError_;
 };
+
+namespace rosterfile {
+
+class Env;
+
+// The failure of format for the file name, with its full path and the
+// reason for error as env gives them.
+FileError FileFailure(const Env& env, std::string format, const std::string& name, int error);
+
+}  // namespace rosterfile
 
 }  // namespace tolvaro

@@ -78,43 +78,74 @@ class AngleScan {
   const char* end_;
 };
 
+// The first tag of a kind in text at or after from; kNone when there is none.
+std::size_t FindTag(std::string_view text, TagKind kind, std::size_t from) {
+  const char* const end = text.data() + text.size();
+  AngleScan scan(text.data() + std::min(from, text.size()), end);
+  while (const char* const p = scan.Next()) {
+    if (TagAt(p, end) == kind) return static_cast<std::size_t>(p - text.data());
+  }
+  return kNone;
+}
+
 // The positions of the name and value tags within one record's text, by
 // kind. The pair loop asks for the first tag of a kind at or after a
 // position that never decreases, so each answer costs O(1) amortised.
+// Only the first kMostNoted tags of each kind are noted, so that a record
+// of nothing but tags needs no memory beyond its text: past them, the
+// record's text itself is searched on from where the last answer stood.
 class PairTags {
  public:
   void Clear() {
     for (Positions& positions : kinds_) {
       positions.at.clear();
       positions.next = 0;
+      positions.searchFrom = kNone;
     }
   }
-  void Add(TagKind kind, std::size_t at) { kinds_[kind - kNameOpenTag].at.push_back(at); }
+  void Add(TagKind kind, std::size_t at) {
+    Positions& positions = kinds_[kind - kNameOpenTag];
+    if (positions.at.size() < kMostNoted) {
+      positions.at.push_back(at);
+    } else if (positions.searchFrom == kNone) {
+      positions.searchFrom = positions.at.back() + 1;
+    }
+  }
 
-  // The positions of the tags of a kind, in order.
-  const std::vector<std::size_t>& All(TagKind kind) const { return kinds_[kind - kNameOpenTag].at; }
+  // The positions of the noted tags of a kind, in order.
+  const std::vector<std::size_t>& Noted(TagKind kind) const { return kinds_[kind - kNameOpenTag].at; }
 
   // Makes First look from the index-th tag of each kind on.
   void SkipTo(std::size_t index) {
     for (Positions& positions : kinds_) positions.next = index;
   }
 
+  // The first tag of a kind at or after from in record, the text whose tags
+  // were noted.
   // REQUIRES: from is at least the from of the previous call for this kind
   // since Clear or SkipTo, and no tag before the one SkipTo named stands at
   // or after it.
-  std::size_t First(TagKind kind, std::size_t from) {
+  std::size_t First(TagKind kind, std::size_t from, std::string_view record) {
     Positions& positions = kinds_[kind - kNameOpenTag];
     const std::vector<std::size_t>& at = positions.at;
     std::size_t next = positions.next;
     while (next < at.size() && at[next] < from) ++next;
     positions.next = next;
-    return next < at.size() ? at[next] : kNone;
+    if (next < at.size()) return at[next];
+    if (positions.searchFrom == kNone) return kNone;
+    positions.searchFrom = FindTag(record, kind, std::max(from, positions.searchFrom));
+    return positions.searchFrom;
   }
 
  private:
+  static constexpr std::size_t kMostNoted = 1024;
+
   struct Positions {
     std::vector<std::size_t> at;
     std::size_t next = 0;
+    // Where the search of tags not noted goes on; kNone while all are noted
+    // (or, once searched, when there are no more).
+    std::size_t searchFrom = kNone;
   };
   std::array<Positions, 4> kinds_;
 };
@@ -239,10 +270,10 @@ class RecordReader {
     // While the pairs stand in the writer's order, "<F>", "</F>", "<V>",
     // "</V>", the k-th tags of each kind are the answers of the k-th pass:
     // the tags before them stand before the last "</V>", they after it.
-    const std::vector<std::size_t>& nameOpens = tags.All(kNameOpenTag);
-    const std::vector<std::size_t>& nameCloses = tags.All(kNameCloseTag);
-    const std::vector<std::size_t>& valueOpens = tags.All(kValueOpenTag);
-    const std::vector<std::size_t>& valueCloses = tags.All(kValueCloseTag);
+    const std::vector<std::size_t>& nameOpens = tags.Noted(kNameOpenTag);
+    const std::vector<std::size_t>& nameCloses = tags.Noted(kNameCloseTag);
+    const std::vector<std::size_t>& valueOpens = tags.Noted(kValueOpenTag);
+    const std::vector<std::size_t>& valueCloses = tags.Noted(kValueCloseTag);
     const std::size_t pairs =
         std::min({nameOpens.size(), nameCloses.size(), valueOpens.size(), valueCloses.size()});
     std::size_t from = 0;
@@ -258,10 +289,10 @@ class RecordReader {
     }
     tags.SkipTo(k);
     for (;;) {
-      const std::size_t nameOpen = tags.First(kNameOpenTag, from);
-      const std::size_t nameClose = tags.First(kNameCloseTag, from);
-      const std::size_t valueOpen = tags.First(kValueOpenTag, from);
-      const std::size_t valueClose = tags.First(kValueCloseTag, from);
+      const std::size_t nameOpen = tags.First(kNameOpenTag, from, record);
+      const std::size_t nameClose = tags.First(kNameCloseTag, from, record);
+      const std::size_t valueOpen = tags.First(kValueOpenTag, from, record);
+      const std::size_t valueClose = tags.First(kValueCloseTag, from, record);
       if (nameOpen == kNone || nameClose == kNone || nameOpen > nameClose) break;
       if (valueOpen == kNone || valueClose == kNone || valueOpen > valueClose) break;
       AssignPair(record, nameOpen, nameClose, valueOpen, valueClose, values);

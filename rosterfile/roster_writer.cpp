@@ -14,8 +14,8 @@
 #include "roster/error.h"
 #include "roster/held_notifications.h"
 #include "roster/pers_record.h"
-#include "rosterfile/file_access.h"
 #include "rosterfile/file_error.h"
+#include "rosterfile/file_replacement.h"
 #include "rosterfile/roster_file.h"
 #include "rosterfile/roster_tags.h"
 
@@ -265,8 +265,9 @@ constexpr const char* kNothingToSave = "Нет персонажей для со�
 // the process may use. The path stays apart from the Windows-1251 text, like
 // in every file failure.
 [[noreturn]] void FailOutOfMemory(const std::string& fileName) {
-  throw FileError("Файл \"%s\" не записан: для его сохранения не хватает памяти."_cp1251,
-                  rosterfile::FullPath(fileName), rosterfile::OutOfMemoryError());
+  const rosterfile::Env& env = rosterfile::SystemEnv();
+  throw rosterfile::FileFailure(env, "Файл \"%s\" не записан: для его сохранения не хватает памяти."_cp1251, fileName,
+                                env.OutOfMemoryError());
 }
 
 void SaveRoster(PersTable& table, const std::string& fileName) {

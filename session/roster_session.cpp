@@ -37,6 +37,20 @@ DuelSide SideOf(PersTable& list, const DuelChoice& choice) {
   };
 }
 
+// The pending change of the current character that the session's entries
+// opened: the entries made in it, each with the record as it stood before
+// it. It becomes steps of the history when it is closed.
+struct OpenEdit {
+  struct Entry {
+    StepInfo info;
+    PersRecord before;
+  };
+  std::size_t at = 0;
+  bool newRecord = false;  // the record was not committed when the edit opened
+  PersTable::Cursor cursorBefore;
+  std::vector<Entry> entries;
+};
+
 }  // namespace
 
 // What the session holds, and the steps its verbs share.
@@ -55,20 +69,6 @@ struct RosterSession::State {
   void SafePoint();
   StepInfo StepOn(StepKind kind, int field = -1) const;
   std::string CurrentCharacter() const;
-
-  // The pending change of the current character that the session's entries
-  // opened: the entries made in it, each with the record as it stood before
-  // it. It becomes steps of the history when it is closed.
-  struct OpenEdit {
-    struct Entry {
-      StepInfo info;
-      PersRecord before;
-    };
-    std::size_t at = 0;
-    bool newRecord = false;  // the record was not committed when the edit opened
-    PersTable::Cursor cursorBefore;
-    std::vector<Entry> entries;
-  };
 
   PersTable mdPers{"mdPers"};
   PersTable mdBat1{"mdBat1"};
@@ -212,10 +212,8 @@ void RosterSession::SetField(int field, double number) {
 void RosterSession::Load(const std::string& fileName) {
   State& s = *state_;
   s.Run([&] {
-    auto loaded = std::make_unique<PersTable>(s.mdPers.Name());
-    AddPersFields(*loaded);
-    LoadRoster(*loaded, fileName);
-    if (!loaded->IsOpen()) return;  // no file of that name: nothing changes
+    std::unique_ptr<PersTable> loaded = ReadRoster(s.mdPers, fileName);
+    if (!loaded) return;  // no file of that name: nothing changes
     s.SafePoint();
     s.mdPers.SwapContent(*loaded);
     StepInfo info;

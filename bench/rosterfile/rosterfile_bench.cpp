@@ -1,7 +1,9 @@
 // Save and load of rosters of 1,000 to 100,000 characters, each beside its
 // floor on the same file: for a load, reading the file into memory and
 // finding every "<" once; for a save, writing the same bytes into an
-// existing file and syncing it to the disk, as a save syncs its file. The
+// existing file and syncing it to the disk, as a save syncs its file, and
+// the floor of a save that replaces its file whole: the same bytes into a
+// new file beside it, synced, renamed over it, and the folder synced. The
 // literal reading of the format runs on 10,000 characters to show what a
 // linear reader saves. The text alone, made from the roster or read into
 // it without any file, shows what the formatting and the parsing cost
@@ -19,8 +21,8 @@
 #include <string>
 
 #include "bench/rosterfile/bench_roster.h"
+#include "bench/rosterfile/whole_file.h"
 #include "roster/pers_record.h"
-#include "rosterfile/file_access.h"
 #include "rosterfile/roster_file.h"
 #include "tests/support/literal_reader.h"
 #include "tests/support/pers_table_with_fields.h"
@@ -49,7 +51,7 @@ Fixture& FixtureFor(int count) {
     fixture.table = bench::MakeRoster(count);
     fixture.path = Folder().File("roster" + std::to_string(count) + ".sav");
     SaveRoster(*fixture.table, fixture.path);
-    fixture.bytes = *rosterfile::ReadWholeFile(fixture.path);
+    fixture.bytes = bench::ReadWholeFile(fixture.path);
   }
   return fixture;
 }
@@ -69,6 +71,28 @@ void BM_SaveFloor(benchmark::State& state) {
     if (fd < 0 || ::write(fd, fixture.bytes.data(), fixture.bytes.size()) != static_cast<ssize_t>(fixture.bytes.size()) ||
         ::fsync(fd) != 0 || ::close(fd) != 0) {
       state.SkipWithError("write failed");
+      break;
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fixture.bytes.size()));
+}
+
+void BM_ReplaceFloor(benchmark::State& state) {
+  Fixture& fixture = FixtureFor(static_cast<int>(state.range(0)));
+  const std::string path = Folder().File("replace.sav");
+  const std::string temporary = Folder().File(".replace.sav.tmp");
+  const std::string folder = Folder().Path().string();
+  for (auto _ : state) {
+    const auto size = static_cast<ssize_t>(fixture.bytes.size());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const bool written = fd >= 0 && ::write(fd, fixture.bytes.data(), fixture.bytes.size()) == size && ::fsync(fd) == 0;
+    if ((fd >= 0 && ::close(fd) != 0) || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+      state.SkipWithError("replace failed");
+      break;
+    }
+    const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory < 0 || ::fsync(directory) != 0 || ::close(directory) != 0) {
+      state.SkipWithError("folder sync failed");
       break;
     }
   }
@@ -155,7 +179,7 @@ void BM_LiteralLoad(benchmark::State& state) {
   PersTable table("mdPers");
   AddPersFields(table);
   for (auto _ : state) {
-    const std::string bytes = *rosterfile::ReadWholeFile(fixture.path);
+    const std::string bytes = bench::ReadWholeFile(fixture.path);
     testing::LiteralLoadRosterText(table, bytes);
   }
   if (table.RecordCount() != fixture.table->RecordCount()) state.SkipWithError("records lost");
@@ -177,6 +201,7 @@ void BM_LoadOneLongRecord(benchmark::State& state) {
 // Wall-clock time throughout: a save waits for the disk, and that wait is
 // what its user waits for too.
 BENCHMARK(BM_Save)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReplaceFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Load)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();

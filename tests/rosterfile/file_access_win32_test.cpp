@@ -20,7 +20,8 @@
 #include <vector>
 
 #include "roster/error.h"
-#include "rosterfile/file_access.h"
+#include "rosterfile/file_env.h"
+#include "rosterfile/file_replacement.h"
 #include "rosterfile/file_error.h"
 #include "rosterfile/roster_file.h"
 #include "tests/rosterfile/example_roster.h"
@@ -33,8 +34,6 @@ namespace tolvaro {
 namespace {
 
 using rosterfile::FileReplacement;
-using rosterfile::FullPath;
-using rosterfile::SystemErrorText;
 using testing::AddExampleCharacters;
 using testing::FailureOf;
 using testing::IsTemporaryName;
@@ -47,6 +46,10 @@ using testing::WideName;
 using testing::WriteFileBytes;
 
 constexpr const char* kOldContent = "old content that must survive";
+
+std::string SystemErrorText(int error) { return rosterfile::SystemEnv().ErrorText(error); }
+std::string FullPath(const std::string& name) { return rosterfile::SystemEnv().FullPath(name); }
+
 constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 

@@ -1,20 +1,28 @@
 // The new file of a replacement, with a name beside the target or with none:
 // what the folder shows while it is written, and what stays after a commit,
-// an abandoned replacement and a failed write.
+// an abandoned replacement and a failed write; a file system that makes no
+// unnamed files, and a save where /proc cannot be seen.
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "rosterfile/file_access.h"
+#include "rosterfile/file_replacement.h"
+#include "rosterfile/roster_file.h"
+#include "tests/rosterfile/example_roster.h"
 #include "tests/rosterfile/new_file_support.h"
+#include "tests/rosterfile/planting_env.h"
 #include "tests/support/failure_of.h"
 #include "tests/support/roster_test_support.h"
 
@@ -23,9 +31,15 @@ namespace {
 
 using rosterfile::FileReplacement;
 using rosterfile::NewFileKind;
+using rosterfile::SystemError;
+using rosterfile::WritableFile;
+using testing::AddExampleCharacters;
 using testing::BecomeUnprivileged;
 using testing::FailureOf;
 using testing::IsTemporaryName;
+using testing::kExampleFile;
+using testing::PersTableWithFields;
+using testing::PlantingEnv;
 using testing::ReadFileBytes;
 using testing::RunInChild;
 using testing::TakesUnnamedFiles;
@@ -113,7 +127,7 @@ TEST_P(Replacement, WriteFaultLeavesTheFolderAsItWas) {
       file.Commit();
     });
   });
-  EXPECT_EQ(outcome, "Stream write error");
+  EXPECT_EQ(outcome, "Stream write error. File too large");
   EXPECT_EQ(TargetContent(), OldContent());
   EXPECT_TRUE(OtherNames().empty());
 }
@@ -176,6 +190,63 @@ INSTANTIATE_TEST_SUITE_P(Kinds, LinkReplacement,
                          [](const ::testing::TestParamInfo<NewFileKind>& info) {
                            return std::string(info.param == NewFileKind::Named ? "Named" : "Unnamed");
                          });
+
+// The system's calls on a file system that makes no unnamed files.
+class WithoutUnnamedFiles : public PlantingEnv {
+ public:
+  SystemError CreateUnnamedFile(const std::string&, bool, std::unique_ptr<WritableFile>&) override {
+    return EOPNOTSUPP;
+  }
+
+ private:
+  std::unique_ptr<WritableFile> Plant(std::unique_ptr<WritableFile> file, bool) override { return file; }
+};
+
+// Where no unnamed file can be made, the named new file of a private file is
+// private from its start, whatever the umask.
+TEST(FileSystemWithoutUnnamedFiles, NewFileOfAPrivateFileIsPrivate) {
+  TempFolder folder;
+  const std::string target = folder.File("roster.sav");
+  WriteFileBytes(target, kOldContent);
+  ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+  WithoutUnnamedFiles env;
+  const mode_t mask = ::umask(0);
+  FileReplacement file(target, NewFileKind::UnnamedWherePossible, env);
+  ::umask(mask);
+  file.Write(kNewContent);
+  const std::vector<std::string> others = folder.NamesBut("roster.sav");
+  ASSERT_EQ(others.size(), 1u);
+  EXPECT_EQ(ModeOf(folder.File(others[0])), 0600u);
+  file.Commit();
+  EXPECT_EQ(ModeOf(target), 0600u);
+  EXPECT_EQ(ReadFileBytes(target), kNewContent);
+}
+
+// Hides /proc from this (child) process alone, as a chroot or a container
+// without it would; false where the process may not.
+bool HideProc() {
+  return ::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         ::mount("tolvaro-no-proc", "/proc", "tmpfs", 0, "size=4k") == 0;
+}
+
+// An unnamed new file could not be named without /proc: the save takes a
+// named one instead, for a new file and over an old one.
+TEST(SaveWithoutProc, TakesANamedNewFile) {
+  TempFolder folder;
+  const std::string target = folder.File("roster.sav");
+  PersTableWithFields table;
+  AddExampleCharacters(table);
+  const std::string outcome = RunInChild([&] {
+    if (!HideProc()) return std::string("cannot hide /proc");
+    std::string outcome = FailureOf([&] { SaveRoster(table, target); });
+    WriteFileBytes(target, kOldContent);
+    return outcome + " | " + FailureOf([&] { SaveRoster(table, target); });
+  });
+  if (outcome == "cannot hide /proc") GTEST_SKIP() << "this process may not mount over /proc in a namespace of its own";
+  EXPECT_EQ(outcome, "(no failure) | (no failure)");
+  EXPECT_EQ(ReadFileBytes(target), kExampleFile);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"roster.sav"});
+}
 
 }  // namespace
 }  // namespace tolvaro

@@ -124,8 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, SaveInAFolderTheUserMayNotWrite,
     ::testing::Values(
         FolderCase{"Saved", 0646, Fault::None, "(no failure) | new content | 0646"},
-        FolderCase{"FullDisk", 0646, Fault::FullDisk, "Stream write error | old content | 0646"},
-        FolderCase{"FileSizeLimit", 0646, Fault::FileSizeLimit, "Stream write error | old content | 0646"},
+        FolderCase{"FullDisk", 0646, Fault::FullDisk,
+                   "Stream write error. No space left on device | old content | 0646"},
+        FolderCase{"FileSizeLimit", 0646, Fault::FileSizeLimit,
+                   "Stream write error. File too large | old content | 0646"},
         FolderCase{"FileTheUserMayWriteButNotRead", 0602, Fault::None,
                    "Cannot create file \"<path>\". Permission denied | old content | 0602"}),
     [](const ::testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.description); });

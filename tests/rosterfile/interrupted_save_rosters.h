@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "rosterfile/file_access.h"
+#include "rosterfile/file_replacement.h"
 #include "rosterfile/roster_file.h"
 #include "tests/support/roster_test_support.h"
 

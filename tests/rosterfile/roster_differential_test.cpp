@@ -44,6 +44,28 @@ TEST(LiteralReader, AgreesOnHandPickedTexts) {
   for (const std::string& text : texts) EXPECT_EQ(DifferenceFromLiteral(text), "") << "input: " << text;
 }
 
+// Records with more tags of a kind than the reader keeps the positions of:
+// past those, it searches the record's text itself.
+TEST(LiteralReader, AgreesOnRecordsOfManyTags) {
+  auto repeated = [](const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += text;
+    return all;
+  };
+  std::string numbered;
+  for (int i = 0; i < 3000; ++i) numbered += "<F>S</F><V>" + std::to_string(i) + "</V>";
+  const std::string texts[] = {
+      "<R>" + numbered + "</R>",
+      "<R>" + repeated("<F>", 3000) + "</R>",
+      "<R>" + repeated("<F>", 2000) + "<F>Name</F><V>x</V></R>",
+      "<R>" + repeated("</V>", 1100) + "<F>Name</F><V>x</V></R>",
+      "<R>" + repeated("<F>S</F><V>1</V>", 1500) + "</V><F>Name</F>" + repeated("</F>", 1200) + "<V>y</V></R>",
+      "<R>" + repeated("<F>Name</F><V>n</V><V>", 1500) + "<F>S</F></V><V>4</V></R><R><F>S</F><V>5</V></R>",
+      "<R>" + repeated("<F>D</F><V><F></V>", 1300) + "</R>" + "<R>" + repeated("<V>", 1200) + "</R>",
+  };
+  for (const std::string& text : texts) EXPECT_EQ(DifferenceFromLiteral(text), "") << "input: " << text.substr(0, 200);
+}
+
 class LiteralReaderOnGeneratedTexts : public ::testing::TestWithParam<std::uint32_t> {};
 
 TEST_P(LiteralReaderOnGeneratedTexts, AgreesOnEveryText) {

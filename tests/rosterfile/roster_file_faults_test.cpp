@@ -149,7 +149,7 @@ TEST_P(SaveWriteFault, KeepsTheOldFileAndLeavesNoTemporaryFile) {
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("setrlimit");
     return FailureOf([&] { SaveRoster(table_, Target()); });
   });
-  EXPECT_EQ(message, "Stream write error");
+  EXPECT_EQ(message, "Stream write error. File too large");
   EXPECT_EQ(ReadFileBytes(Target()), std::string(5000, 'x'));
   EXPECT_EQ(folder_.Names(), std::vector<std::string>{"roster.sav"});
 }
@@ -162,7 +162,7 @@ TEST_F(SaveFault, WriteFaultOnANewFileLeavesNothing) {
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("setrlimit");
     return FailureOf([&] { SaveRoster(table_, Target()); });
   });
-  EXPECT_EQ(message, "Stream write error");
+  EXPECT_EQ(message, "Stream write error. File too large");
   EXPECT_TRUE(folder_.Names().empty());
 }
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "rosterfile/file_access.h"
+#include "rosterfile/file_pieces.h"
 #include "rosterfile/roster_file.h"
 #include "tests/rosterfile/example_roster.h"
 #include "tests/rosterfile/roster_text_generator.h"
@@ -83,7 +85,8 @@ TEST_P(RosterFileInPieces, ReadsBackWhole) {
   const std::string path = folder.File("roster.sav");
   const std::string bytes = GetParam() == 0 ? std::string() : ManyPieceFile(GetParam(), false);
   WriteFileBytes(path, bytes);
-  const std::optional<std::vector<rosterfile::FilePiece>> pieces = rosterfile::ReadWholeFileInPieces(path);
+  const std::optional<std::vector<rosterfile::FilePiece>> pieces = 
+      rosterfile::ReadFileInPieces(rosterfile::SystemEnv(), path, std::numeric_limits<std::uint64_t>::max());
   ASSERT_TRUE(pieces.has_value());
   std::string joined;
   for (const rosterfile::FilePiece& piece : *pieces) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "rosterfile/file_access.h"
+#include "rosterfile/file_replacement.h"
 #include "tests/support/roster_test_support.h"
 
 namespace tolvaro {

@@ -65,8 +65,11 @@ class SaveWriteFault : public ::testing::TestWithParam<Target> {
   std::string target_ = folder_.File("roster.sav");
 };
 
+// The message carries the system's reason, whichever wine gives for the
+// limit (a general failure).
 TEST_P(SaveWriteFault, KeepsTheOldFileAndLeavesNothingElse) {
-  EXPECT_EQ(SaveMessage(), "Stream write error");
+  const std::string message = SaveMessage();
+  EXPECT_TRUE(message.starts_with("Stream write error. ") && message.size() > 20) << message;
   switch (GetParam()) {
     case Target::NewFile:
       EXPECT_TRUE(folder_.Names().empty());

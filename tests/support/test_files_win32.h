@@ -6,12 +6,18 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <future>
+#include <mutex>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace tolvaro::testing {
@@ -111,6 +117,52 @@ inline void WriteFileBytes(const std::string& path, const std::string& bytes) {
                         written == bytes.size();
   ::CloseHandle(file);
   if (!complete) throw std::runtime_error("write " + path);
+}
+
+// Work that runs beside the test: in a thread here, since the sharing of
+// open files and their locks hold between handles, whatever process owns
+// them. Result() waits for it and gives back the text that work returned.
+class Beside {
+ public:
+  explicit Beside(const std::function<std::string()>& work) : thread_([this, work] { result_ = work(); }) {}
+  ~Beside() {
+    if (thread_.joinable()) thread_.join();
+  }
+  Beside(const Beside&) = delete;
+  Beside& operator=(const Beside&) = delete;
+
+  std::string Result() {
+    thread_.join();
+    return result_;
+  }
+
+ private:
+  std::string result_;
+  std::thread thread_;
+};
+
+// A signal that one side sends (once, however often) and the other waits
+// for.
+class Signal {
+ public:
+  void Send() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (!std::exchange(sent_, true)) promise_.set_value();
+  }
+  // Waits a minute at most, so that a test gone astray ends.
+  void Wait() { future_.wait_for(std::chrono::minutes(1)); }
+
+ private:
+  std::mutex mutex_;
+  bool sent_ = false;
+  std::promise<void> promise_;
+  std::shared_future<void> future_ = promise_.get_future().share();
+};
+
+inline void MakeHardLink(const std::string& existing, const std::string& link) {
+  if (!::CreateHardLinkW(WideName(link).c_str(), WideName(existing).c_str(), nullptr)) {
+    throw std::runtime_error("link " + link);
+  }
 }
 
 inline std::string ReadFileBytes(const std::string& path) {

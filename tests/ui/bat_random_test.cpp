@@ -873,12 +873,7 @@ class BatRandomTest : public QObject {
       // Between two actions of a user the event loop goes round: what the
       // last one posted is handled before the next one starts.
       QCoreApplication::processEvents();
-      // The headless platform does not hand the activation back to the
-      // window when a modal window closes, as a desktop does.
-      if (QApplication::activeWindow() != window_) {
-        window_->activateWindow();
-        QTRY_COMPARE(QApplication::activeWindow(), window_);
-      }
+      QVERIFY(tolvaro::testing::WaitForActive(*window_));
       // Every failure of the window's handlers goes to the failure box; one
       // that reaches this far went past it.
       std::string escaped;

@@ -111,6 +111,10 @@ class TolvaroApplicationTest : public QObject {
     const tolvaro::FileError cannotOpen("Cannot open file \"%s\". %s", QFile::encodeName(path).toStdString(), ENOENT);
     QCOMPARE(FailureText(cannotOpen), QStringLiteral("Cannot open file \"%1\". %2.")
                                           .arg(path, QString::fromLocal8Bit(cannotOpen.Reason())));
+    // A failure of writing names no file: its one placeholder is the reason.
+    const auto cannotWrite =
+        tolvaro::FileError::WithoutPath("Stream write error. %s", ENOSPC, "No space left on device");
+    QCOMPARE(FailureText(cannotWrite), QStringLiteral("Stream write error. No space left on device."));
   }
 
   void failureBoxHasErrorIconAndTitle() {

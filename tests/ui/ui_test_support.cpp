@@ -78,9 +78,22 @@ void KeyIntoFocus(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 bool WaitForActive(QWidget& window) {
-  return QTest::qWaitFor([&window] { return QApplication::activePopupWidget() == nullptr &&
-                                            QApplication::activeModalWidget() == nullptr && window.isActiveWindow(); },
-                         kWaitMs);
+  const auto settled = [] { return QApplication::activePopupWidget() == nullptr && QApplication::activeModalWidget() == nullptr; };
+  if (!QTest::qWaitFor(settled, kWaitMs)) return false;
+  // The offscreen platform gives no window the activation back when a popup
+  // or a dialog closes, as a desktop's window manager would, and may still
+  // deliver the closed one's own activation after a while: the window is
+  // asked to be active until it stays so.
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < kWaitMs) {
+    if (!window.isActiveWindow()) window.activateWindow();
+    if (QTest::qWaitFor([&window] { return window.isActiveWindow(); }, 200)) {
+      QTest::qWait(20);
+      if (window.isActiveWindow()) return true;
+    }
+  }
+  return false;
 }
 
 QWidget* OpenPropertyEditor(PersPropertyGrid* grid, int field) {

@@ -36,8 +36,9 @@ inline constexpr int kWaitMs = 10000;
 // machine needs; a failure of the test, and null, when none comes.
 QWidget* FocusWidget();
 
-// Waits until window is active again, no popup or modal dialog open; false
-// when it does not come.
+// Waits until no popup or modal dialog is open and window is active again,
+// asking for its activation as a window manager would give it back; false
+// when that does not come.
 bool WaitForActive(QWidget& window);
 
 // Types text into the focused control, one key press per character, any

@@ -169,14 +169,7 @@ class WindowTest : public QObject {
   QPushButton* Button(const char* name) { return Find<QPushButton>(name); }
   QString FilePath(const char* name) const { return folder->filePath(QString::fromLatin1(name)); }
 
-  // The offscreen platform leaves no window active when a dialog closes, and
-  // may still deliver the closed dialog's activation afterwards.
-  void Reactivate() {
-    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
-    QTest::qWait(20);
-    window->activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), window);
-  }
+  void Reactivate() { QVERIFY(tolvaro::testing::WaitForActive(*window)); }
 
   void Click(const char* button) { QTest::mouseClick(Button(button), Qt::LeftButton); }
 

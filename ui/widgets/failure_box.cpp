@@ -39,9 +39,11 @@ QString WithFullStop(QString text) {
 // inverse of how the window encoded the name it gave the core, so the box
 // shows it as the file dialog did.
 QString MessageText(const tolvaro::FailureMessage& message) {
-  if (!message.path) return FromCp1251(message.text);
+  if (!message.path && !message.reason) return FromCp1251(message.text);
   const QStringList pieces = FromCp1251(message.text).split(QStringLiteral("%s"));
-  const QStringList values = {FileNameFromCore(*message.path), SystemReasonFromCore(message.reason.value_or(""))};
+  QStringList values;
+  if (message.path) values.append(FileNameFromCore(*message.path));
+  if (message.reason) values.append(SystemReasonFromCore(*message.reason));
   QString text = pieces.first();
   for (qsizetype i = 1; i < pieces.size(); ++i) {
     text += i <= values.size() ? values[i - 1] : QStringLiteral("%s");
